@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the packages, builds Velmora and starts it on the bundled example instrument.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${VELMORA_BUILD_DIR:-$ROOT/build}"
+
+if [ "${VELMORA_SKIP_INSTALL:-0}" != "1" ]; then
+    bash "$ROOT/scripts/install-deps.sh"
+fi
+bash "$ROOT/scripts/build.sh" "$BUILD_DIR" -DVELMORA_BUILD_BENCHMARKS=OFF
+
+APP_DIR="$(dirname "$(find "$BUILD_DIR" -path '*Standalone/Velmora' -type f | head -1)")"
+# The program looks for its instrument beside the executable, under the executable's name.
+cp "$ROOT/examples/Velmora.csd" "$APP_DIR/Velmora.csd"
+exec "$APP_DIR/Velmora" "$@"
