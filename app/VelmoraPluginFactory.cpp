@@ -1,36 +1,37 @@
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "VelmoraPluginFactory.h"
 
-namespace
+#include "model/VelmoraUtilities.h"
+#include "processor/LinuxPlatform.h"
+#include "processor/VelmoraPluginProcessor.h"
+
+CsoundPluginProcessor::BusesProperties createBusesLayout (const juce::File& csdFile)
 {
-    // Silent placeholder until the engine-hosting processor is in place.
-    class PlaceholderProcessor final : public juce::AudioProcessor
-    {
-    public:
-        PlaceholderProcessor()
-            : AudioProcessor (BusesProperties().withOutput ("Output #1", juce::AudioChannelSet::stereo(), true))
-        {
-        }
+    const auto text = csdFile.existsAsFile() ? csdFile.loadFileAsString() : juce::String();
+    const int outputs = getOrchestraHeaderValue (text, "nchnls");
+    const int headerInputs = getOrchestraHeaderValue (text, "nchnls_i");
+    const int inputs = (headerInputs != -1 && headerInputs != 0) ? headerInputs : outputs;
 
-        const juce::String getName() const override { return "Velmora"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override { buffer.clear(); }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return true; }
-        bool producesMidi() const override { return true; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-    };
+    // (channels + 1) / 2 without overflow, and far fewer buses than would exhaust memory.
+    auto stereoBusesFor = [] (int channels)
+    { return channels <= 0 ? 0 : juce::jmin (128, channels / 2 + channels % 2); };
+    CsoundPluginProcessor::BusesProperties buses;
+
+    for (int k = 1; k <= stereoBusesFor (outputs); ++k)
+        buses = buses.withOutput ("Output #" + juce::String (k), juce::AudioChannelSet::stereo(), true);
+
+    for (int k = 1; k <= stereoBusesFor (inputs); ++k)
+        buses = buses.withInput ("n'Input #" + juce::String (k), juce::AudioChannelSet::stereo(), true);
+
+    return buses;
+}
+
+juce::AudioProcessor* createPluginFilterFor (const juce::File& executable)
+{
+    const auto csdFile = locateCsdFile (executable);
+    return new VelmoraPluginProcessor (csdFile, createBusesLayout (csdFile));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new PlaceholderProcessor();
+    return createPluginFilterFor (getCurrentExecutable());
 }

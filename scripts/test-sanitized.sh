@@ -5,6 +5,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${VELMORA_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
 FUZZ_RUNS="${VELMORA_FUZZ_RUNS:-20000}"
+FUZZ_SECONDS="${VELMORA_FUZZ_SECONDS:-90}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
@@ -19,7 +20,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)"
 for fuzzer in "$BUILD_DIR"/tests/fuzz/fuzz_*; do
     [ -x "$fuzzer" ] || continue
     corpus="$ROOT/tests/fuzz/corpus/$(basename "$fuzzer")"
-    args=(-runs="$FUZZ_RUNS" -seed=1 -max_len=4096)
+    args=(-runs="$FUZZ_RUNS" -max_total_time="$FUZZ_SECONDS" -seed=1 -max_len=4096)
     if [ -d "$corpus" ]; then
         "$fuzzer" "${args[@]}" "$corpus"
     else

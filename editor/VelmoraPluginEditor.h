@@ -1,0 +1,183 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_opengl/juce_opengl.h>
+
+#include "VelmoraForm.h"
+#include "WidgetFactory.h"
+#include "lookandfeel/VelmoraLookAndFeel2.h"
+
+class VelmoraPluginProcessor;
+class VelmoraPluginParameter;
+class Csound;
+
+/** The instrument's window: it takes the window settings from the widget tree's "form" node and
+    makes one widget component per other node through the widget factory, placed in its parent
+    widget, on the form or in a popup window of its own, inside a scrolling viewport, at the zoom the
+    user chose last. Widgets reach the engine and the processor through its services, and the sliders,
+    buttons and combo boxes that report to it move their host parameters.
+
+    Message thread only. While it exists the processor's editorOpen is true and the channel
+    "IS_EDITOR_OPEN" is 1. After a reload of the document it rebuilds its widgets from the new tree.
+*/
+class VelmoraPluginEditor : public juce::AudioProcessorEditor,
+                            public juce::Button::Listener,
+                            public juce::ChangeBroadcaster,
+                            public juce::ActionBroadcaster,
+                            public juce::ComboBox::Listener,
+                            public juce::Slider::Listener,
+                            public juce::KeyListener,
+                            private juce::ValueTree::Listener,
+                            private juce::AsyncUpdater
+{
+public:
+    /** A hidden window that holds a widget whose "popup" is 1; closing it hides it and sets the
+        widget's "visible" to 0. Widgets register with its broadcaster to follow it.
+    */
+    class PopupDocumentWindow : public juce::DocumentWindow,
+                                public juce::ChangeBroadcaster
+    {
+    public:
+        PopupDocumentWindow (const juce::String& title, juce::Colour background);
+
+        void paint (juce::Graphics& g) override;
+        void closeButtonPressed() override;
+
+        juce::Colour colour;
+        juce::ValueTree widgetData;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PopupDocumentWindow)
+    };
+
+    /** The viewport's viewed component: it holds the form and lets the children take the clicks. */
+    class ViewportContainer : public juce::Component
+    {
+    public:
+        ViewportContainer();
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViewportContainer)
+    };
+
+    explicit VelmoraPluginEditor (VelmoraPluginProcessor& processorToShow,
+                                  const WidgetFactory& factory = WidgetFactory::getDefault());
+    ~VelmoraPluginEditor() override;
+
+    //==============================================================================
+    void mouseMove (const juce::MouseEvent& event) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
+    void paint (juce::Graphics&) override {}
+    void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
+    void resized() override;
+
+    /** Deletes every widget and popup window and builds them again from the processor's widget tree. */
+    void rebuildWidgets();
+
+    /** The first widget whose component name equals the name exactly, or null. */
+    juce::Component* findComponentByName (const juce::String& name) const;
+
+    /** The node of the widget of that name ("form" gives the form's node); an invalid tree when there
+        is no such widget.
+    */
+    juce::ValueTree getValueTreeForComponent (const juce::String& name) const;
+
+    /** Places the first named widget directly behind the second, when both exist as siblings. */
+    void moveBehind (const juce::String& name, const juce::String& otherName);
+
+    void attachOpenGL();
+    void detachOpenGL();
+
+    /** Chooses zoom item 1 to 7 (50 % to 200 %); any other index means no zoom. */
+    void setZoomFactor (int zoomIndex);
+
+    /** True for the items of the zoom chooser, 1 to 7. */
+    static bool isZoomIndex (int zoomIndex) noexcept { return zoomIndex >= 1 && zoomIndex <= 7; }
+
+    /** The scale of zoom item 1 to 7; 1 for any other index, which is never used to index the table. */
+    static float getZoomFactorForIndex (int zoomIndex) noexcept;
+
+    /** The scale of the zoom item the processor holds. */
+    float getCurrentZoomFactor() const noexcept;
+
+    //==============================================================================
+    // Services to widgets.
+    VelmoraPluginProcessor& getProcessor() noexcept { return processor; }
+    bool csdCompiledWithoutError() const noexcept;
+    juce::StringArray getTableStatement (int tableNumber);
+    void sendStringToChannel (const juce::String& channelName, const juce::String& textToSend);
+    void sendValueToChannel (const juce::String& channelName, float valueToSend);
+    juce::String getCurrentPresetName() const;
+    void setCurrentPresetName (const juce::String& name);
+    void setLastOpenedDirectory (const juce::String& folder) { lastOpenedDirectory = folder; }
+
+    //==============================================================================
+    // Listener callbacks of the widgets' controls.
+    void buttonClicked (juce::Button* button) override;
+    void buttonStateChanged (juce::Button* button) override;
+    void comboBoxChanged (juce::ComboBox* comboBox) override;
+    void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragStarted (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    bool keyStateChanged (bool isKeyDown, juce::Component* originatingComponent) override;
+
+    //==============================================================================
+    juce::Colour formColour{ 0x00000000 };
+    juce::String style;
+    juce::Font customFont;
+    juce::File customTypefaceFile;
+    juce::OpenGLContext openGLContext;
+    std::unique_ptr<juce::Viewport> viewport;
+    std::unique_ptr<ViewportContainer> viewportContainer;
+    juce::OwnedArray<juce::Component> components;
+    juce::OwnedArray<PopupDocumentWindow> popupWindows;
+    VelmoraForm form;
+    static constexpr float zoomFactors[7]{ 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f };
+    int keyboardCount = 0;
+    int consoleCount = 0;
+    bool showScrollbars = false;
+    VelmoraLookAndFeel2 lookAndFeel;
+    VelmoraPluginProcessor& processor;
+    juce::String caption;
+    struct
+    {
+        int width = 0, height = 0;
+    } instrumentBounds;
+    juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
+    juce::PluginHostType pluginHostType;
+
+    /** Radio-group names of buttons and checkboxes and their group ids (100 for the first name). */
+    juce::NamedValueSet radioGroups;
+
+    /** The folder the file buttons last opened, shared by all of them. */
+    juce::String lastOpenedDirectory;
+
+private:
+    void createEditorInterface (juce::ValueTree tree);
+    void setupWindow (juce::ValueTree formNode);
+    void addNewWidget (juce::ValueTree widgetNode);
+    void addToEditorAndMakeVisible (juce::Component* widget, juce::ValueTree widgetNode);
+    void addMouseListenerAndSetVisibility (juce::Component* widget, juce::ValueTree widgetNode);
+    void createPopupWindowIfNeeded (juce::ValueTree widgetNode, juce::Component* widget);
+    void deleteWidgetsAndPopupWindows();
+
+    Csound* getCompiledEngine() const noexcept;
+    void handleMouseMovement (const juce::MouseEvent& event);
+    void handleMouseClicks (const juce::MouseEvent& event, bool isDown);
+    VelmoraPluginParameter* getParameterForComponent (const juce::String& name) const;
+    void setParameterFromButton (juce::Button* button, bool state);
+    void forEachTwoValueHolder (const juce::Slider& slider,
+                                const std::function<void (VelmoraPluginParameter&)>& action) const;
+
+    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
+    void handleAsyncUpdate() override;
+
+    const WidgetFactory widgetFactory;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraPluginEditor)
+};

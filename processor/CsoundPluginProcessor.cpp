@@ -1,0 +1,649 @@
+#include "CsoundPluginProcessor.h"
+
+#include "CsoundPluginEditor.h"
+#include "LinuxPlatform.h"
+#include "model/VelmoraIdentifiers.h"
+#include "model/VelmoraUtilities.h"
+#include "model/WidgetDeclarationParser.h"
+#include "model/WidgetProperties.h"
+#include "opcodes/WidgetUpdateQueue.h"
+
+#include <functional>
+#include <string>
+
+namespace
+{
+const juce::String velmoraVersion{ "2.8.100" };
+
+constexpr const char* jsonStateGlobalName = "velmoraData";
+constexpr const char* widgetTreeGlobalName = "velmoraWidgetsValueTree";
+
+bool isChannelStatus (juce::uint8 status) noexcept
+{
+    return status >= 0x80 && status < 0xf0;
+}
+
+/** Bytes the engine reads for a message with this status: one data byte for program change and
+    channel pressure, two for the other channel messages.
+*/
+int engineMessageLength (juce::uint8 status) noexcept
+{
+    return (status >= 0xc0 && status <= 0xdf) ? 2 : 3;
+}
+
+template <typename Type>
+void destroyPointerGlobal (Csound& engine, const char* name)
+{
+    if (auto* slot = static_cast<Type**> (engine.QueryGlobalVariable (name)))
+    {
+        delete *slot;
+        *slot = nullptr;
+        engine.DestroyGlobalVariable (name);
+    }
+}
+
+template <typename Type>
+void createPointerGlobal (Csound& engine, const char* name, Type* object)
+{
+    if (engine.QueryGlobalVariable (name) == nullptr)
+        engine.CreateGlobalVariable (name, sizeof (Type*));
+
+    if (auto* slot = static_cast<Type**> (engine.QueryGlobalVariable (name)))
+        *slot = object;
+    else
+        delete object;
+}
+} // namespace
+
+//==============================================================================
+bool CsoundPluginProcessor::ShortMidiFifo::push (const juce::uint8* data, int size) noexcept
+{
+    if (size <= 0 || size > 3)
+        return false;
+
+    const auto scope = fifo.write (1);
+
+    if (scope.blockSize1 + scope.blockSize2 != 1)
+        return false;
+
+    auto& message = messages[scope.blockSize1 == 1 ? scope.startIndex1 : scope.startIndex2];
+    std::memcpy (message.bytes, data, (size_t) size);
+    message.size = size;
+    return true;
+}
+
+bool CsoundPluginProcessor::ShortMidiFifo::pop (ShortMidiMessage& message) noexcept
+{
+    const auto scope = fifo.read (1);
+
+    if (scope.blockSize1 + scope.blockSize2 != 1)
+        return false;
+
+    message = messages[scope.blockSize1 == 1 ? scope.startIndex1 : scope.startIndex2];
+    return true;
+}
+
+//==============================================================================
+CsoundPluginProcessor::CsoundPluginProcessor (const juce::File& csdFileToUse, const BusesProperties& buses)
+    : juce::AudioProcessor (buses)
+    , csdFile (csdFileToUse)
+{
+    engineOutputChannels = getTotalNumOutputChannels();
+    compiledOutputChannelCount = engineOutputChannels;
+
+    // Reserved here so that neither the engine's MIDI output nor the pending input grows on the audio thread.
+    engineMidiOutput.ensureSize (midiBufferCapacity);
+    pendingMidiBytes.calloc (midiBufferCapacity);
+
+    keyboardState.addListener (this);
+
+    poller = std::make_unique<MessageThreadPoller> (*this);
+    poller->startTimer (10);
+}
+
+CsoundPluginProcessor::~CsoundPluginProcessor()
+{
+    poller = nullptr;
+    cancelPendingUpdate();
+    keyboardState.removeListener (this);
+
+    {
+        const juce::ScopedLock sl (getCallbackLock());
+        resetCsound();
+    }
+
+    if (fileLogger != nullptr && juce::Logger::getCurrentLogger() == fileLogger.get())
+        juce::Logger::setCurrentLogger (nullptr);
+}
+
+//==============================================================================
+juce::StringArray CsoundPluginProcessor::getMacroOptions (const juce::String& documentText)
+{
+    juce::StringArray options;
+    bool inWidgetSection = false;
+
+    for (const auto& line : juce::StringArray::fromLines (documentText))
+    {
+        if (! inWidgetSection && line.contains ("<Velmora"))
+            inWidgetSection = true;
+
+        if (! inWidgetSection)
+            continue;
+
+        if (line.trim().startsWith ("#define"))
+        {
+            juce::StringArray tokens;
+            tokens.addTokens (line.removeCharacters ("#").trim(), " \t\r\n", "\"");
+            tokens.removeEmptyStrings();
+
+            const auto name = tokens.size() > 1 ? tokens[1].trim() : juce::String();
+            juce::StringArray valueTokens;
+
+            for (int i = 2; i < tokens.size(); ++i)
+                valueTokens.add (tokens[i]);
+
+            const auto value = valueTokens.joinIntoString (" ").replace ("\"", "\\\"");
+            options.add ("--omacro:" + name + "=\"" + value + "\"");
+        }
+
+        if (line.contains ("</Velmora>"))
+            break;
+    }
+
+    return options;
+}
+
+void CsoundPluginProcessor::setMacroOptions (const juce::String& documentText)
+{
+    if (csound == nullptr)
+        return;
+
+    for (const auto& option : getMacroOptions (documentText))
+        csound->SetOption (option.toRawUTF8());
+}
+
+juce::String CsoundPluginProcessor::getVersionMessage()
+{
+    return "Velmora version:" + velmoraVersion + "\n";
+}
+
+//==============================================================================
+bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, const juce::File& workingFolder, int rate)
+{
+    csdFile = fileToCompile;
+    const auto documentText = fileToCompile.loadFileAsString();
+    const auto lines = juce::StringArray::fromLines (documentText);
+
+    // Form scan: only the form's opcode folder and a latency of -1 matter before the engine exists.
+    for (auto line : lines)
+    {
+        if (! line.contains ("form"))
+            continue; // a line without the word can never parse as a form
+
+        if (line.contains ("populate") && line.contains ("snaps") && line.contains ("combobox"))
+            line = line.replace ("combobox", "combobox channelType(\"string\")");
+
+        juce::ValueTree scratch ("temp");
+        parseWidgetDeclaration (scratch, line, 0);
+
+        if (getWidgetStringProperty (scratch, VelmoraIds::type) != VelmoraTypes::form)
+            continue;
+
+        const auto opcodeDir = getWidgetStringProperty (scratch, VelmoraIds::opcodeDir);
+
+        // Resolved against the document's folder, also when a temporary copy elsewhere is compiled.
+        if (opcodeDir.isNotEmpty())
+            csoundSetOpcodedir (workingFolder.getChildFile (opcodeDir).getFullPathName().toRawUTF8());
+
+        if (std::equal_to<float>() (getWidgetNumberProperty (scratch, VelmoraIds::latency), -1.0f))
+            latencySetting = -1;
+    }
+
+    const int documentChannels = getOrchestraHeaderValue (documentText, "nchnls");
+
+    juce::Logger::writeToLog (juce::String::formatted ("Resetting csound ...\ncsound = 0x%p", (void*) csound.get()));
+
+    // The audio thread must never see a half-built or deleted engine.
+    const juce::ScopedLock sl (getCallbackLock());
+
+    resetCsound();
+
+    auto freshEngine = std::make_unique<Csound>();
+    csound = std::move (freshEngine);
+    compileResult = -1;
+    spin = spout = nullptr;
+    engineOutputChannels = documentChannels;
+
+    workingDirectory = workingFolder;
+    setWorkingDirectory (workingDirectory);
+
+    csound->SetHostImplementedMIDIIO (true);
+    csound->SetHostImplementedAudioIO (1, 0);
+    csound->SetHostData (this);
+
+    registerFrameworkOpcodes();
+
+    csound->CreateMessageBuffer (0);
+
+    csound->SetExternalMidiInOpenCallback (midiInOpenCallback);
+    csound->SetExternalMidiReadCallback (midiReadCallback);
+    csound->SetExternalMidiOutOpenCallback (midiOutOpenCallback);
+    csound->SetExternalMidiWriteCallback (midiWriteCallback);
+
+    csoundParams = std::make_unique<CSOUND_PARAMS>();
+    std::memset (csoundParams.get(), 0, sizeof (CSOUND_PARAMS));
+    csoundParams->displays = 0;
+
+    csound->SetIsGraphable (true);
+    csound->SetMakeGraphCallback (makeGraphCallback);
+    csound->SetDrawGraphCallback (drawGraphCallback);
+    csound->SetKillGraphCallback (killGraphCallback);
+    csound->SetExitGraphCallback (exitGraphCallback);
+
+    // Made before compiling, so that opcodes in the orchestra's global code find them.
+    createCsoundGlobals (getWidgetTreeForEngine());
+
+    csound->SetOption ("-n");
+    csound->SetOption ("-d");
+    csound->SetOption ("-b0");
+    setMacroOptions (documentText);
+
+    csoundParams->nchnls_override = engineOutputChannels;
+    csoundParams->nchnls_i_override = engineInputChannels;
+
+    if (getOrchestraHeaderValue (documentText, "ksmps") == -1)
+        csoundParams->ksmps_override = 32;
+
+    const int headerRate = getOrchestraHeaderValue (documentText, "sr");
+    csoundParams->sample_rate_override = headerRate > 0 ? headerRate : rate;
+
+    if (latencySetting == -1)
+        csoundParams->ksmps_override = 1;
+
+    csound->SetParams (csoundParams.get());
+
+    hostSampleRate = rate;
+    compiledOutputChannelCount = getTotalNumOutputChannels();
+    midiPendingByteCount = 0;
+    engineMidiInputOpen = false;
+    engineMidiOutput.clear();
+
+    if (documentText.contains ("<Csound") || documentText.contains ("</Csound"))
+        compileResult = csound->Compile (fileToCompile.getFullPathName().toRawUTF8());
+
+    if (compileResult == 0)
+    {
+        ksmps = csound->GetKsmps();
+        spout = csound->GetSpout();
+        spin = csound->GetSpin();
+        zeroDbFs = csound->Get0dBFS();
+        // The frame stride of the output buffer is the engine's own channel count.
+        engineOutputChannels = (int) csound->GetNchnls();
+        sampleIndex = ksmps;
+        engineFinished = false;
+
+        csound->Message ("%s", getVersionMessage().toRawUTF8());
+        compileEncipheredBlocks (fileToCompile);
+
+        // A document that compiles again plays again, also after a failed compile had suspended it.
+        suspendProcessing (false);
+    }
+
+    return compileResult == 0;
+}
+
+void CsoundPluginProcessor::resetCsound()
+{
+    const juce::ScopedLock sl (getCallbackLock());
+
+    if (csound != nullptr)
+    {
+        destroyPointerGlobal<std::string> (*csound, jsonStateGlobalName);
+        destroyPointerGlobal<juce::ValueTree> (*csound, widgetTreeGlobalName);
+        destroyWidgetUpdateQueue (csound->GetCsound());
+    }
+
+    csoundParams = nullptr;
+    editorBeingDeleted (getActiveEditor());
+}
+
+void CsoundPluginProcessor::createCsoundGlobals (juce::ValueTree widgetTree)
+{
+    if (csound == nullptr)
+        return;
+
+    if (csound->QueryGlobalVariable (jsonStateGlobalName) == nullptr)
+        createPointerGlobal (*csound, jsonStateGlobalName, new std::string());
+
+    if (csound->QueryGlobalVariable (widgetTreeGlobalName) == nullptr)
+        createPointerGlobal (*csound, widgetTreeGlobalName, new juce::ValueTree (widgetTree));
+
+    getWidgetUpdateQueue (csound->GetCsound());
+}
+
+void CsoundPluginProcessor::registerFrameworkOpcodes()
+{
+    // The framework opcodes are registered here once they exist; the engine needs nothing else.
+}
+
+void CsoundPluginProcessor::compileEncipheredBlocks (const juce::File&)
+{
+    // Enciphered orchestra and score blocks are compiled here once their reader exists.
+}
+
+//==============================================================================
+const juce::String CsoundPluginProcessor::getName() const
+{
+    return getApplicationName();
+}
+
+void CsoundPluginProcessor::prepareToPlay (double sampleRateToUse, int samplesPerBlock)
+{
+    if (csound != nullptr)
+        csound->SetControlChannel ("HOST_BUFFER_SIZE", (MYFLT) samplesPerBlock);
+
+    // Recompiling costs the instrument's state, so only a real change of rate or layout does it.
+    const int rate = (int) sampleRateToUse;
+
+    if (csound != nullptr && (rate != hostSampleRate || getTotalNumOutputChannels() != compiledOutputChannelCount))
+    {
+        hostSampleRate = rate;
+        SetupAndCompile (csdFile, workingDirectory, rate);
+    }
+
+    int latency = latencySetting;
+
+    if (latencySetting == -1)
+        latency = 0;
+    else if (latencySetting == 0)
+        latency = csound != nullptr ? csound->GetKsmps() : 0;
+
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+void CsoundPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    processSamples (buffer, midiMessages);
+}
+
+void CsoundPluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midiMessages)
+{
+    processSamples (buffer, midiMessages);
+}
+
+template <typename SampleType>
+void CsoundPluginProcessor::processSamples (juce::AudioBuffer<SampleType>& buffer, juce::MidiBuffer& midiMessages)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+    const int n = juce::jmin (engineOutputChannels, getTotalNumOutputChannels(), numChannels);
+
+    if (getTotalNumInputChannels() == 0)
+        buffer.clear();
+
+    if (compileResult != 0 || csound == nullptr || spout == nullptr || ksmps <= 0)
+    {
+        buffer.clear();
+        mergeOnScreenKeyboard(); // nobody reads them, but the keyboard's queue must not fill up
+    }
+    else
+    {
+        for (int c = juce::jmax (0, n); c < numChannels; ++c)
+            buffer.clear (c, 0, numSamples);
+
+        auto event = midiMessages.cbegin();
+        const auto lastEvent = midiMessages.cend();
+        auto* const* outputs = buffer.getArrayOfWritePointers();
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (sampleIndex >= ksmps)
+            {
+                performKsmpsCycle();
+                sampleIndex = 0;
+            }
+
+            // The on-screen keyboard's notes count as events at the block's first sample.
+            if (i == 0)
+                mergeOnScreenKeyboard();
+
+            for (; event != lastEvent && (*event).samplePosition <= i; ++event)
+                if ((*event).samplePosition == i)
+                    queueMidiForEngine ((*event).data, (*event).numBytes);
+
+            const MYFLT* frame = spout + sampleIndex * engineOutputChannels;
+
+            for (int c = 0; c < n; ++c)
+                outputs[c][i] = static_cast<SampleType> (frame[c] / zeroDbFs);
+
+            ++sampleIndex;
+        }
+    }
+
+    midiMessages.clear();
+
+    if (! engineMidiOutput.isEmpty())
+    {
+        midiMessages.addEvents (engineMidiOutput, 0, -1, 0);
+        engineMidiOutput.clear();
+    }
+}
+
+template void CsoundPluginProcessor::processSamples<float> (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+template void CsoundPluginProcessor::processSamples<double> (juce::AudioBuffer<double>&, juce::MidiBuffer&);
+
+void CsoundPluginProcessor::performKsmpsCycle()
+{
+    if (csound->PerformKsmps() != 0)
+    {
+        engineFinished = true;
+        return;
+    }
+
+    if (guiMode != 0)
+    {
+        if (kCycleCounter > guiRefreshRate)
+        {
+            kCycleCounter = 0;
+            asyncUpdateRequested.store (true);
+        }
+        else
+        {
+            ++kCycleCounter;
+        }
+    }
+
+    if (auto* hostPlayHead = getPlayHead())
+    {
+        if (const auto position = hostPlayHead->getPosition())
+        {
+            const auto signature = position->getTimeSignature().orFallback (juce::AudioPlayHead::TimeSignature{});
+            csound->SetControlChannel ("HOST_BPM", position->getBpm().orFallback (120.0));
+            csound->SetControlChannel ("TIME_IN_SECONDS", position->getTimeInSeconds().orFallback (0.0));
+            csound->SetControlChannel ("IS_PLAYING", position->getIsPlaying() ? 1.0 : 0.0);
+            csound->SetControlChannel ("IS_RECORDING", position->getIsRecording() ? 1.0 : 0.0);
+            csound->SetControlChannel ("HOST_PPQ_POS", position->getPpqPosition().orFallback (0.0));
+            csound->SetControlChannel ("TIME_IN_SAMPLES", (MYFLT) position->getTimeInSamples().orFallback (0));
+            csound->SetControlChannel ("TIME_SIG_DENOM", signature.denominator);
+            csound->SetControlChannel ("TIME_SIG_NUM", signature.numerator);
+        }
+    }
+
+    engineFinished = false;
+}
+
+//==============================================================================
+void CsoundPluginProcessor::queueMidiForEngine (const juce::uint8* data, int numBytes)
+{
+    if (numBytes < 1 || ! isChannelStatus (data[0]))
+        return; // system messages mean nothing to the instrument
+
+    const auto type = data[0] & 0xf0;
+
+    if ((type == 0x80 || type == 0x90) && numBytes >= 3)
+        incomingNotes.push (data, 3);
+
+    appendPendingMidi (data, numBytes);
+}
+
+void CsoundPluginProcessor::appendPendingMidi (const juce::uint8* data, int numBytes) noexcept
+{
+    // An engine that opened no MIDI input never reads, so nothing is kept for it.
+    if (! engineMidiInputOpen)
+        return;
+
+    const int length = engineMessageLength (data[0]);
+
+    if (midiPendingByteCount + length > midiBufferCapacity)
+        return;
+
+    for (int k = 0; k < length; ++k)
+        pendingMidiBytes[midiPendingByteCount + k] = k < numBytes ? data[k] : 0;
+
+    midiPendingByteCount += length;
+}
+
+void CsoundPluginProcessor::mergeOnScreenKeyboard()
+{
+    ShortMidiMessage message;
+
+    // Already shown by the keyboard, so not reflected back to it.
+    while (onScreenKeyboardNotes.pop (message))
+        if (message.size > 0 && isChannelStatus (message.bytes[0]))
+            appendPendingMidi (message.bytes, message.size);
+}
+
+void CsoundPluginProcessor::handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity)
+{
+    if (reflectingIncomingNotes)
+        return;
+
+    const auto message = juce::MidiMessage::noteOn (midiChannel, midiNoteNumber, velocity);
+    onScreenKeyboardNotes.push (message.getRawData(), message.getRawDataSize());
+}
+
+void CsoundPluginProcessor::handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity)
+{
+    if (reflectingIncomingNotes)
+        return;
+
+    const auto message = juce::MidiMessage::noteOff (midiChannel, midiNoteNumber, velocity);
+    onScreenKeyboardNotes.push (message.getRawData(), message.getRawDataSize());
+}
+
+void CsoundPluginProcessor::pollAudioThreadRequests()
+{
+    ShortMidiMessage message;
+    const juce::ScopedValueSetter<bool> reflecting (reflectingIncomingNotes, true);
+
+    while (incomingNotes.pop (message))
+        keyboardState.processNextMidiEvent (juce::MidiMessage (message.bytes, message.size));
+
+    if (asyncUpdateRequested.exchange (false))
+        handleAsyncUpdate();
+
+    // Without a console collecting them, engine messages would pile up for ever.
+    if (csound != nullptr)
+        while (csound->GetMessageCnt() > maxUncollectedMessages)
+            csound->PopFirstMessage();
+}
+
+//==============================================================================
+int CsoundPluginProcessor::midiInOpenCallback (CSOUND* engine, void** userData, const char*)
+{
+    auto* processor = static_cast<CsoundPluginProcessor*> (csoundGetHostData (engine));
+    *userData = processor;
+
+    if (processor != nullptr)
+        processor->engineMidiInputOpen = true;
+
+    return 0;
+}
+
+int CsoundPluginProcessor::midiReadCallback (CSOUND*, void* userData, unsigned char* buffer, int size)
+{
+    auto* processor = static_cast<CsoundPluginProcessor*> (userData);
+
+    if (processor == nullptr || processor->midiPendingByteCount == 0 || size < 3)
+        return 0;
+
+    auto* pending = processor->pendingMidiBytes.get();
+    const int available = processor->midiPendingByteCount;
+    int written = 0;
+
+    while (written < available)
+    {
+        const int length = engineMessageLength (pending[written]);
+
+        if (written + length > size || written + length > available)
+            break;
+
+        written += length;
+    }
+
+    std::memcpy (buffer, pending, (size_t) written);
+
+    // Messages that did not fit wait for the next read, so no note-off is ever lost.
+    std::memmove (pending, pending + written, (size_t) (available - written));
+    processor->midiPendingByteCount = available - written;
+    return written;
+}
+
+int CsoundPluginProcessor::midiOutOpenCallback (CSOUND* engine, void** userData, const char*)
+{
+    *userData = csoundGetHostData (engine);
+    return 0;
+}
+
+int CsoundPluginProcessor::midiWriteCallback (CSOUND*, void* userData, const unsigned char* bytes, int count)
+{
+    auto* processor = static_cast<CsoundPluginProcessor*> (userData);
+
+    if (processor == nullptr)
+        return 0;
+
+    // The output buffer was reserved up front; beyond that the engine's output is dropped, not grown.
+    if (count > 0 && processor->engineMidiOutput.data.size() + count + 8 <= midiBufferCapacity)
+        processor->engineMidiOutput.addEvent (bytes, count, 0);
+
+    return count;
+}
+
+//==============================================================================
+void CsoundPluginProcessor::makeGraphCallback (CSOUND*, WINDAT*, const char*)
+{
+    // Graph windows are collected here for the signal display once it exists.
+}
+
+void CsoundPluginProcessor::drawGraphCallback (CSOUND*, WINDAT*)
+{
+    // The drawn points are handed to the signal display here once it exists.
+}
+
+void CsoundPluginProcessor::killGraphCallback (CSOUND*, WINDAT*) {}
+
+int CsoundPluginProcessor::exitGraphCallback (CSOUND*)
+{
+    return 0;
+}
+
+//==============================================================================
+juce::AudioProcessorEditor* CsoundPluginProcessor::createEditor()
+{
+    return new CsoundPluginEditor (*this, 400, 300);
+}
+
+bool CsoundPluginProcessor::isBusesLayoutSupported (const BusesLayout&) const
+{
+    if (wrapperType == wrapperType_VST)
+    {
+        const juce::PluginHostType host;
+
+        if (host.isReaper() || host.isAbletonLive())
+            return false;
+    }
+
+    return true;
+}

@@ -1,0 +1,243 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+#include <memory>
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wsign-conversion", "-Wconversion", "-Wshadow", "-Wold-style-cast", "-Wzero-as-null-pointer-constant", "-Wcast-align")
+#include <csound.hpp>
+#include <cwindow.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+#include "SequencerMatrix.h"
+#include "SignalDisplayData.h"
+
+/** The audio processor that owns one Csound engine at a time: it compiles a document with the
+    program's options, runs the engine one control period at a time inside the audio callback and
+    moves MIDI between the host and the engine.
+
+    The audio path (processBlock and the engine callbacks it triggers) takes no lock of its own,
+    does no file I/O and allocates nothing once prepared: MIDI buffers are reserved up front, the
+    on-screen keyboard reaches it through a lock-free FIFO, and widget-update requests are flags
+    that the message thread polls.
+*/
+class CsoundPluginProcessor : public juce::AudioProcessor,
+                              public juce::AsyncUpdater,
+                              private juce::MidiKeyboardState::Listener
+{
+public:
+    /** The bus layout a processor is made with (public here, so the factory can build one). */
+    using BusesProperties = juce::AudioProcessor::BusesProperties;
+
+    CsoundPluginProcessor (const juce::File& csdFile, const BusesProperties& buses);
+    ~CsoundPluginProcessor() override;
+
+    //==============================================================================
+    /** Replaces the engine by a new one set up for the file and compiles it; true on success.
+        The working folder is the document's own folder; the rate applies when the header sets no sr.
+        Takes the callback lock while the engine is replaced, so it may run while audio plays.
+    */
+    bool SetupAndCompile (const juce::File& fileToCompile, const juce::File& workingFolder, int sampleRate);
+
+    /** Destroys the engine's global variables and forgets the active editor. */
+    void resetCsound();
+
+    /** Creates the engine global variables that are missing: the JSON state text, the handle to the
+        widget tree and the widget-update queue.
+    */
+    void createCsoundGlobals (juce::ValueTree widgetTree);
+
+    /** Passes the "#define" lines of the document's widget section to the engine as macro options. */
+    void setMacroOptions (const juce::String& documentText);
+
+    /** The macro options that setMacroOptions makes from a document's text, in document order. */
+    static juce::StringArray getMacroOptions (const juce::String& documentText);
+
+    //==============================================================================
+    // The processor's own operations, overridden by the framework processor.
+
+    /** Called by the asynchronous update after the widgets were updated; does nothing here. */
+    virtual void asyncUpdateHook() {}
+
+    /** Applies the widget changes the opcodes queued; nothing in this class. */
+    virtual void applyQueuedWidgetUpdates() {}
+
+    /** Copies changed channel values into the widget tree; nothing in this class. */
+    virtual void updateWidgetsFromChannels() {}
+
+    /** Writes every widget's value to its channel and fills the reserved channels, then runs the
+        engine for one control period plus preCycles. Defined with the document loading.
+    */
+    virtual void initAllCsoundChannels (juce::ValueTree widgetTree);
+
+    /** Dispatches the engine-to-widget traffic by guiMode. Defined with the channel initialisation. */
+    void handleAsyncUpdate() override;
+
+    /** Makes the log file beside the document the current logger. Defined with the channel initialisation. */
+    void createFileLogger (juce::File csdFileToLog);
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRateToUse, int samplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midiMessages) override;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    /** The engine object, or null before the first set-up. */
+    Csound* getCsound() const noexcept { return csound.get(); }
+
+    /** True when the current engine compiled the document. */
+    bool csdCompiledWithoutError() const noexcept { return compileResult == 0; }
+
+    int getCompileResult() const noexcept { return compileResult; }
+    int getEngineKsmps() const noexcept { return ksmps; }
+    int getEngineOutputChannels() const noexcept { return engineOutputChannels; }
+    int getLatencySetting() const noexcept { return latencySetting; }
+    juce::File getWorkingDirectory() const { return workingDirectory; }
+    bool hasEngineFinished() const noexcept { return engineFinished; }
+
+    /** The text the engine shows as its version line after a successful compile. */
+    static juce::String getVersionMessage();
+
+    //==============================================================================
+    /** State of the on-screen keyboards; their notes reach the engine with the next block. */
+    juce::MidiKeyboardState keyboardState;
+
+    //==============================================================================
+    // External MIDI, called by the engine inside a control period.
+    static int midiInOpenCallback (CSOUND* csound, void** userData, const char* deviceName);
+    static int midiReadCallback (CSOUND* csound, void* userData, unsigned char* buffer, int size);
+    static int midiOutOpenCallback (CSOUND* csound, void** userData, const char* deviceName);
+    static int midiWriteCallback (CSOUND* csound, void* userData, const unsigned char* bytes, int count);
+
+    // Graph windows of the engine; collected for the signal display.
+    static void makeGraphCallback (CSOUND* csound, WINDAT* windat, const char* name);
+    static void drawGraphCallback (CSOUND* csound, WINDAT* windat);
+    static void killGraphCallback (CSOUND* csound, WINDAT* windat);
+    static int exitGraphCallback (CSOUND* csound);
+
+    /** The most raw bytes of MIDI kept waiting for the engine, or written by it, between reads. */
+    static constexpr int midiBufferCapacity = 16384;
+
+    /** The most engine messages kept when no console collects them. */
+    static constexpr int maxUncollectedMessages = 4096;
+
+protected:
+    /** Registers the framework opcodes in the new engine; called by SetupAndCompile before compiling. */
+    void registerFrameworkOpcodes();
+
+    /** Compiles the document's enciphered orchestra and reads its enciphered score, once their reader exists. */
+    void compileEncipheredBlocks (const juce::File& compiledFile);
+
+    /** The widget tree that the engine's global "velmoraWidgetsValueTree" shares. */
+    virtual juce::ValueTree getWidgetTreeForEngine() { return {}; }
+
+    /** Runs one engine control period and the work that follows it. */
+    void performKsmpsCycle();
+
+    //==============================================================================
+    bool firstChannelInitialisation = true;
+    juce::ValueTree breakPointData{ "BreakPointData" };
+    juce::AudioPlayHead::CurrentPositionInfo hostInfo;
+    int sequencerMatrixCount = 0;
+    int preCycles = 0;
+    juce::OwnedArray<SequencerMatrix> sequencerMatrices;
+    juce::OwnedArray<SignalDisplayData, juce::CriticalSection> signalDisplays;
+    std::atomic<int> guiMode{ 1 }; // read by the audio thread and the host parameters
+    juce::MidiBuffer engineMidiOutput;
+    int kCycleCounter = 0;
+    int guiRefreshRate = 128;
+    juce::String consoleText;
+    std::unique_ptr<CSOUND_PARAMS> csoundParams;
+    int compileResult = -1;
+    int engineOutputChannels = 0;
+    int engineInputChannels = 0;
+    juce::NamedValueSet signalUpdateFlags;
+    double zeroDbFs = 0.0;
+    MYFLT* spin = nullptr;
+    MYFLT* spout = nullptr;
+    int hostSampleRate = 44100;
+    int sampleIndex = 0;
+    int ksmps = 0;
+    juce::File csdFile;
+    juce::File workingDirectory;
+    std::unique_ptr<Csound> csound;
+    std::unique_ptr<juce::FileLogger> fileLogger;
+    bool engineFinished = false;
+    int latencySetting = 32;
+
+    /** The processor's output channel count when the engine was last compiled. */
+    int compiledOutputChannelCount = 0;
+
+private:
+    template <typename SampleType>
+    void processSamples (juce::AudioBuffer<SampleType>& buffer, juce::MidiBuffer& midiMessages);
+
+    void queueMidiForEngine (const juce::uint8* data, int numBytes);
+    void appendPendingMidi (const juce::uint8* data, int numBytes) noexcept;
+    void mergeOnScreenKeyboard();
+    void pollAudioThreadRequests();
+
+    void handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
+    void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
+
+    /** A short MIDI message handed between threads without locking. */
+    struct ShortMidiMessage
+    {
+        juce::uint8 bytes[3]{};
+        int size = 0;
+    };
+
+    /** A single-producer, single-consumer queue of short MIDI messages. */
+    struct ShortMidiFifo
+    {
+        static constexpr int capacity = 512;
+
+        bool push (const juce::uint8* data, int size) noexcept;
+        bool pop (ShortMidiMessage& message) noexcept;
+
+        juce::AbstractFifo fifo{ capacity };
+        ShortMidiMessage messages[capacity];
+    };
+
+    /** Runs the message-thread side of the audio thread's requests. */
+    struct MessageThreadPoller : public juce::Timer
+    {
+        explicit MessageThreadPoller (CsoundPluginProcessor& p)
+            : owner (p)
+        {
+        }
+        void timerCallback() override { owner.pollAudioThreadRequests(); }
+        CsoundPluginProcessor& owner;
+    };
+
+    ShortMidiFifo onScreenKeyboardNotes; // message thread -> audio thread
+    ShortMidiFifo incomingNotes;         // audio thread -> message thread, shown by the keyboards
+    bool reflectingIncomingNotes = false;
+    bool engineMidiInputOpen = false;
+
+    /** MIDI waiting for the engine's next read, as the running bytes the engine reads. */
+    juce::HeapBlock<juce::uint8> pendingMidiBytes;
+    int midiPendingByteCount = 0;
+
+    std::atomic<bool> asyncUpdateRequested{ false };
+    std::unique_ptr<MessageThreadPoller> poller;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CsoundPluginProcessor)
+};

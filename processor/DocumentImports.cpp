@@ -1,0 +1,205 @@
+#include "DocumentImports.h"
+
+#include "DocumentText.h"
+#include "PlantExpansion.h"
+#include "PlantScript.h"
+#include "model/VelmoraIdentifiers.h"
+#include "model/VelmoraUtilities.h"
+#include "model/WidgetDeclarationParser.h"
+#include "model/WidgetProperties.h"
+
+#include <set>
+
+namespace
+{
+    juce::ValueTree parseScratch (const juce::String& text)
+    {
+        juce::ValueTree scratch ("scratch");
+        parseWidgetDeclaration (scratch, text, 0);
+        return scratch;
+    }
+
+    bool isTagLine (const juce::String& line, const char* openingOrClosing1, const char* openingOrClosing2)
+    {
+        return line == openingOrClosing1 || line == openingOrClosing2;
+    }
+} // namespace
+
+void readFormSize (const juce::File& document, int& formWidth, int& formHeight)
+{
+    for (const auto& line : readDocumentLines (document))
+    {
+        if (line.contains ("</Velmora>"))
+            break;
+
+        const auto scratch = parseScratch (line);
+
+        if (getWidgetStringProperty (scratch, VelmoraIds::type) == VelmoraTypes::form)
+        {
+            formHeight = truncateToInt (getWidgetNumberProperty (scratch, VelmoraIds::height));
+            formWidth = truncateToInt (getWidgetNumberProperty (scratch, VelmoraIds::width));
+        }
+    }
+}
+
+juce::String escapePlantFileText (const juce::File& file)
+{
+    auto lines = readDocumentLines (file);
+
+    if (lines.size() < 2)
+        return lines.joinIntoString ("\n");
+
+    bool inCodeBlock = false;
+
+    for (int i = 0; i < lines.size() - 1; ++i)
+    {
+        if (inCodeBlock)
+            lines.set (i, lines[i].replace ("&", "&amp;").replace ("<", "&lt;").replace (">", "&gt;").replace ("\"", "$quote;").replace ("'", "&apos;"));
+
+        if (isTagLine (lines[i], "<velmoracodescript>", "<csoundcode>"))
+            inCodeBlock = true;
+        else if (isTagLine (lines[i + 1], "</velmoracodescript>", "</csoundcode>"))
+            inCodeBlock = false;
+    }
+
+    return lines.joinIntoString ("\n");
+}
+
+int insertPlantCsoundCode (const PlantDefinition& plant, juce::StringArray& lines)
+{
+    const auto orchestraTag = lines.indexOf ("<CsInstruments>");
+
+    if (orchestraTag < 0)
+        return -1;
+
+    auto code = juce::StringArray::fromLines (plant.csoundCode);
+    code.add ({});
+
+    for (int k = 0; k < code.size(); ++k)
+        lines.insert (orchestraTag + 1 + k, code[k]);
+
+    return orchestraTag + 1;
+}
+
+int readPlantFile (const juce::XmlElement& root, juce::StringArray& lines, DocumentLoadContext& context)
+{
+    if (! root.getTagName().equalsIgnoreCase ("plant"))
+        return -1;
+
+    PlantDefinition plant;
+
+    for (auto* element : root.getChildIterator())
+    {
+        const auto& tag = element->getTagName();
+        const auto text = element->getAllSubText();
+
+        if (tag == "namespace")
+            plant.nameSpace = text;
+        else if (tag == "name")
+            plant.name = text;
+        else if (tag == "velmoracode")
+            plant.widgetCode.addArray (juce::StringArray::fromLines (text.replaceCharacter ('\t', ' ').trim()));
+        else if (tag == "csoundcode")
+            plant.csoundCode = text.replace ("$quote;", "\"");
+        else if (tag == "velmoracodescript")
+        {
+            const auto error = runPlantScript (plant, text, context.scriptOutputLines);
+
+            if (error.isNotEmpty())
+                context.scriptErrors.add (error);
+        }
+    }
+
+    const auto inserted = insertPlantCsoundCode (plant, lines);
+    context.plantDefinitions.add (plant);
+    return inserted;
+}
+
+bool addImports (juce::StringArray& lines, DocumentLoadContext& context)
+{
+    context.collectMacros (lines);
+
+    // Nesting depth of every line: 0 for the document's own lines, one more for each import level.
+    juce::Array<int> depth;
+    depth.insertMultiple (0, 0, lines.size());
+
+    const auto insertLines = [&lines, &depth] (int at, const juce::StringArray& newLines, int newDepth)
+    {
+        for (int k = 0; k < newLines.size(); ++k)
+            lines.insert (at + k, newLines[k]);
+
+        depth.insertMultiple (at, newDepth, newLines.size());
+    };
+
+    std::set<juce::String> importedFiles { context.document.getFullPathName() };
+    const auto folder = context.document.getParentDirectory();
+    bool declaresImports = false, skipLogged = false;
+
+    for (int i = 0; i < lines.size(); ++i)
+    {
+        auto line = lines[i];
+        context.expandMacros (line);
+        const auto scratch = parseScratch (line);
+
+        if (getWidgetStringProperty (scratch, VelmoraIds::type) != VelmoraTypes::form)
+            continue;
+
+        const auto importFiles = getWidgetProperty (scratch, VelmoraIds::importfiles);
+        const auto* entries = importFiles.getArray();
+
+        if (entries == nullptr || entries->isEmpty())
+            continue;
+
+        declaresImports = true;
+
+        for (const auto& entry : *entries)
+        {
+            const auto path = entry.toString().trim();
+
+            if (path.isEmpty())
+                continue;
+
+            const auto file = resolveDocumentPath (path, folder);
+
+            if (! file.existsAsFile())
+                continue;
+
+            if (depth[i] >= ImportLimits::maximumNesting || importedFiles.count (file.getFullPathName()) > 0
+                || file.getSize() > ImportLimits::maximumFileBytes)
+            {
+                if (! skipLogged)
+                    juce::Logger::writeToLog ("Import of " + file.getFullPathName() + " skipped: imported already, nested too deeply or too large");
+
+                skipLogged = true;
+                continue;
+            }
+
+            importedFiles.insert (file.getFullPathName());
+
+            if (auto xml = juce::parseXML (escapePlantFileText (file)))
+            {
+                const auto sizeBefore = lines.size();
+                const auto at = readPlantFile (*xml, lines, context);
+
+                if (at >= 0)
+                {
+                    const auto added = lines.size() - sizeBefore;
+                    depth.insertMultiple (at, depth[i] + 1, added);
+
+                    // Code inserted above the importing line must not make the loop visit it again.
+                    if (at <= i)
+                        i += added;
+                }
+            }
+            else
+            {
+                auto fileLines = readDocumentLines (file);
+                fileLines.add ({});
+                insertLines (i + 1, fileLines, depth[i] + 1);
+            }
+        }
+    }
+
+    expandPlantBlocks (lines, context);
+    return declaresImports;
+}

@@ -1,0 +1,134 @@
+#include "MacroExpansion.h"
+
+#include <string>
+
+juce::StringArray tokeniseMacroLine (const juce::String& line)
+{
+    juce::StringArray tokens;
+    tokens.addTokens (line, " \n\r\t", "\"");
+    tokens.removeEmptyStrings();
+    return tokens;
+}
+
+void collectMacros (const juce::StringArray& lines,
+                    int formWidth,
+                    int formHeight,
+                    juce::NamedValueSet& macros,
+                    juce::var& macroNames,
+                    juce::var& macroStrings)
+{
+    juce::Array<juce::var> names, strings;
+    bool limitLogged = false;
+
+    for (const auto& rawLine : lines)
+    {
+        // Cheap test first: most lines of a document define nothing.
+        if (! rawLine.containsIgnoreCase ("define"))
+            continue;
+
+        const auto line = rawLine.replace ("\n", " ");
+        const auto tokens = tokeniseMacroLine (line);
+
+        if (tokens.size() < 2 || ! tokens[0].containsIgnoreCase ("define"))
+            continue;
+
+        const auto name = "$" + tokens[1];
+
+        // Every widget node keeps a copy of the names and values, so their number is bounded; the
+        // table outlives reloads, so it is bounded as well.
+        if (names.size() >= MacroLimits::maximumDefinitions
+            || (! macros.contains (name) && macros.size() >= MacroLimits::maximumDefinitions + 2))
+        {
+            if (! limitLogged)
+                juce::Logger::writeToLog ("Macro definitions beyond " + juce::String (MacroLimits::maximumDefinitions) + " ignored");
+
+            limitLogged = true;
+            continue;
+        }
+
+        // A definition carrying a comment is taken as empty: the comment must not leak into widgets.
+        juce::String value ("  ");
+
+        if (! line.containsChar (';'))
+        {
+            const auto start = line.indexOf (tokens[1]) + tokens[1].length();
+            value = " " + line.substring (start) + " ";
+        }
+
+        macros.set (name, value);
+        names.add (name);
+        strings.add (" " + value.trim());
+    }
+
+    const juce::String width (formWidth), height (formHeight);
+    macros.set ("$SCREEN_WIDTH", width);
+    macros.set ("$SCREEN_HEIGHT", height);
+    names.add ("$SCREEN_WIDTH");
+    names.add ("$SCREEN_HEIGHT");
+    strings.add (width);
+    strings.add (height);
+
+    macroNames = names;
+    macroStrings = strings;
+}
+
+namespace
+{
+    /** The line's length once every occurrence of the name is replaced by the value. */
+    juce::int64 lengthAfterReplacing (const juce::String& line, const juce::String& name, const juce::String& value)
+    {
+        // Counted on the UTF-8 bytes: searching a juce::String from an index walks it from its start.
+        const std::string text (line.toRawUTF8()), key (name.toRawUTF8());
+        juce::int64 occurrences = 0;
+
+        if (! key.empty())
+            for (auto at = text.find (key); at != std::string::npos; at = text.find (key, at + key.size()))
+                ++occurrences;
+
+        return (juce::int64) line.length() + occurrences * (value.length() - name.length());
+    }
+} // namespace
+
+void expandMacros (juce::String& line, const juce::NamedValueSet& macros)
+{
+    if (! line.containsChar ('$'))
+        return;
+
+    // "(" is followed by a space so that colour($RED) gives the token $RED).
+    const auto tokens = tokeniseMacroLine (line.replace ("(", "( "));
+    juce::StringArray unresolved;
+    bool limitLogged = false;
+
+    for (const auto& token : tokens)
+    {
+        if (! token.startsWithChar ('$'))
+            continue;
+
+        unresolved.add (token);
+        const auto bareToken = token.removeCharacters (",() ");
+
+        for (const auto& macro : macros)
+        {
+            if (macro.name.toString() != bareToken)
+                continue;
+
+            unresolved.removeString (macro.name.toString());
+            const auto value = macro.value.toString();
+
+            // A value that holds its own name doubles the line with every use: stop growing it.
+            if (lengthAfterReplacing (line, bareToken, value) > MacroLimits::maximumExpandedLength)
+            {
+                if (! limitLogged)
+                    juce::Logger::writeToLog ("Macro " + bareToken + " not expanded: the line would grow too long");
+
+                limitLogged = true;
+                continue;
+            }
+
+            line = line.replace (bareToken, value);
+        }
+    }
+
+    for (const auto& token : unresolved)
+        line = line.replace (token, {});
+}

@@ -1,0 +1,550 @@
+// The processor's host parameters and the three roads that keep widgets and channels in step:
+// polled channels and identifier channels, the opcodes' widget-update queue, and host parameter
+// values handed to the widget tree in "queue" mode.
+
+#include "VelmoraPluginProcessor.h"
+#include "WidgetChannelSync.h"
+
+#include "model/ColourIdentifiers.h"
+#include "model/IdentifierDispatch.h"
+#include "model/VelmoraIdentifiers.h"
+#include "model/VelmoraUtilities.h"
+#include "model/WidgetProperties.h"
+#include "opcodes/WidgetUpdateQueue.h"
+
+#include <cstring>
+#include <tuple>
+#include <vector>
+
+namespace
+{
+    /** Mirrors the engine's string-channel storage (csoundCore.h's STRINGDAT). */
+    struct EngineStringData
+    {
+        char* data;
+        int size;
+    };
+
+    /** Everything one host parameter is made from. */
+    struct ParameterDescription
+    {
+        juce::ValueTree node;
+        juce::String parameterId, channel;
+        float start = 0.0f, end = 1.0f, defaultValue = 0.0f, interval = 1.0f, skew = 1.0f;
+        bool automatable = false;
+        juce::String prefix, postfix;
+        bool isInteger = false;
+    };
+
+    /** The text of element index of an array property; empty when it is no array or too short. */
+    juce::String elementText (const juce::var& value, int index)
+    {
+        if (const auto* elements = value.getArray())
+            if (juce::isPositiveAndBelow (index, elements->size()))
+                return elements->getReference (index).toString();
+
+        return {};
+    }
+
+    int arraySize (const juce::var& value)
+    {
+        const auto* elements = value.getArray();
+        return elements != nullptr ? elements->size() : 0;
+    }
+
+    int randomWholeNumber()
+    {
+        return juce::Random::getSystemRandom().nextInt();
+    }
+
+    /** The host parameters that the widgets of the tree give, in tree order (one or two per widget). */
+    std::vector<ParameterDescription> describeParameters (juce::ValueTree widgetTree)
+    {
+        std::vector<ParameterDescription> descriptions;
+        const auto automatableTypes = getAutomatableWidgetTypes();
+
+        for (auto child : widgetTree)
+        {
+            const auto type = getWidgetStringProperty (child, VelmoraIds::type);
+
+            if (! automatableTypes.contains (type))
+                continue;
+
+            ParameterDescription common;
+            common.node = child;
+            common.automatable = getWidgetNumberProperty (child, VelmoraIds::automatable) != 0.0f;
+            common.prefix = getWidgetStringProperty (child, VelmoraIds::valuePrefix);
+            common.postfix = getWidgetStringProperty (child, VelmoraIds::valuePostfix);
+            common.parameterId = getWidgetStringProperty (child, VelmoraIds::name);
+            common.channel = getWidgetStringProperty (child, VelmoraIds::channel);
+            common.defaultValue = getWidgetNumberProperty (child, VelmoraIds::value);
+
+            const auto name = common.parameterId;
+            const auto channels = getWidgetProperty (child, VelmoraIds::channel);
+            const auto number = [&child] (const juce::Identifier& id) { return getWidgetNumberProperty (child, id); };
+
+            if (type == VelmoraTypes::xypad)
+            {
+                if (arraySize (channels) < 2)
+                    continue;
+
+                const auto prefixes = getWidgetProperty (child, VelmoraIds::valuePrefix);
+                const auto postfixes = getWidgetProperty (child, VelmoraIds::valuePostfix);
+
+                for (int axis = 0; axis < 2; ++axis)
+                {
+                    auto description = common;
+                    description.parameterId = name + (axis == 0 ? "_x" : "_y");
+                    description.channel = elementText (channels, axis);
+                    description.start = number (axis == 0 ? VelmoraIds::minxX : VelmoraIds::minY);
+                    description.end = number (axis == 0 ? VelmoraIds::maxX : VelmoraIds::maxY);
+                    description.interval = number (VelmoraIds::increment);
+                    description.prefix = elementText (prefixes, axis);
+                    description.postfix = elementText (postfixes, axis);
+                    descriptions.push_back (description);
+                }
+            }
+            else if (type.contains ("range"))
+            {
+                if (arraySize (channels) < 2)
+                    continue;
+
+                for (int bound = 0; bound < 2; ++bound)
+                {
+                    auto description = common;
+                    description.parameterId = name + (bound == 0 ? "_min" : "_max");
+                    description.channel = elementText (channels, bound);
+                    description.start = number (VelmoraIds::min);
+                    description.end = number (VelmoraIds::max);
+                    // The default keeps its fraction: a range starting at 0.25 starts there for the host too.
+                    description.defaultValue = number (bound == 0 ? VelmoraIds::minValue : VelmoraIds::maxValue);
+                    description.interval = number (VelmoraIds::increment);
+                    description.skew = number (VelmoraIds::sliderSkew);
+                    descriptions.push_back (description);
+                }
+            }
+            else if ((type == VelmoraTypes::combobox || type == VelmoraTypes::optionbutton) && common.channel.isNotEmpty())
+            {
+                auto description = common;
+                description.prefix = description.postfix = {};
+                description.start = number (VelmoraIds::min);
+
+                if (getWidgetStringProperty (child, VelmoraIds::channelType) == VelmoraWords::string)
+                {
+                    juce::StringArray paths, names;
+                    int count = 0;
+                    findFilesInDirectory (getWidgetStringProperty (child, VelmoraIds::currentDir),
+                                          getWidgetStringProperty (child, VelmoraIds::fileType), paths, names, count);
+                    description.end = count > 0 ? (float) count : 1.0f;
+                }
+                else
+                {
+                    description.end = number (VelmoraIds::comborange);
+                    description.isInteger = true;
+                }
+
+                descriptions.push_back (description);
+            }
+            else if (type.contains ("slider") && common.channel.isNotEmpty())
+            {
+                auto description = common;
+                description.start = number (VelmoraIds::min);
+                const auto maximum = number (VelmoraIds::max);
+                description.end = maximum > description.start ? maximum : description.start + 1.0f;
+                description.interval = number (VelmoraIds::increment);
+                description.skew = number (VelmoraIds::sliderSkew);
+                descriptions.push_back (description);
+            }
+            else
+            {
+                auto description = common;
+
+                if (type.contains ("button") || type.contains ("checkbox"))
+                    description.prefix = description.postfix = {};
+
+                if (description.channel.isNotEmpty())
+                    descriptions.push_back (description);
+            }
+        }
+
+        return descriptions;
+    }
+
+    /** Opens a gesture when the holder is automatable, sets it to the channel value, and closes it. */
+    void setInsideGesture (VelmoraPluginParameter& holder, double channelValue)
+    {
+        holder.gestureInProgress = true;
+
+        if (holder.isAutomatable)
+            holder.hostParameter->beginChangeGesture();
+
+        holder.setValue (holder.hostParameter->toNormalised ((float) channelValue));
+        holder.gestureInProgress = false;
+
+        if (holder.isAutomatable)
+            holder.hostParameter->endChangeGesture();
+    }
+
+    /** The child of the widget tree whose tree type is the channel name (the widget of that channel). */
+    juce::ValueTree findNodeOfChannel (const juce::ValueTree& widgetTree, const juce::String& channel)
+    {
+        if (channel.isNotEmpty())
+            for (const auto& child : widgetTree)
+                if (child.getType().toString() == channel)
+                    return child;
+
+        return {};
+    }
+
+    /** "255,0,0,255" from an array of numbers; empty when the value is no array. */
+    juce::String colourArgumentText (const juce::var& value)
+    {
+        juce::StringArray numbers;
+
+        if (const auto* elements = value.getArray())
+            for (const auto& element : *elements)
+                numbers.add (juce::String ((int) element));
+
+        return numbers.joinIntoString (",");
+    }
+
+    bool readsAsOne (double channelValue)
+    {
+        return (int) channelValue == 1;
+    }
+} // namespace
+
+//==============================================================================
+void applyParameterValueToWidget (juce::ValueTree widgetTree, const juce::String& channel, float value)
+{
+    const auto type = getWidgetStringProperty (widgetTree, VelmoraIds::type);
+    const auto isFirstChannel = channel == getWidgetStringProperty (widgetTree, VelmoraIds::channel);
+    auto property = VelmoraIds::value;
+
+    if (type == VelmoraTypes::hrange || type == VelmoraTypes::vrange)
+        property = isFirstChannel ? VelmoraIds::minValue : VelmoraIds::maxValue;
+    else if (type == VelmoraTypes::xypad)
+        property = isFirstChannel ? VelmoraIds::valueX : VelmoraIds::valueY;
+
+    setWidgetNumberProperty (widgetTree, property, value);
+}
+
+juce::String readStringChannel (CSOUND* csound, const juce::String& name, int maxBytes)
+{
+    if (csound == nullptr || name.isEmpty() || maxBytes <= 0)
+        return {};
+
+    const auto* channelName = name.toRawUTF8();
+
+    // The engine's own reader would create a missing channel and copy however much text it holds.
+    if (csoundGetChannelDatasize (csound, channelName) <= 0)
+        return {};
+
+    MYFLT* storage = nullptr;
+
+    if (csoundGetChannelPtr (csound, &storage, channelName, CSOUND_STRING_CHANNEL | CSOUND_OUTPUT_CHANNEL) != CSOUND_SUCCESS
+        || storage == nullptr)
+        return {};
+
+    auto* lock = reinterpret_cast<spin_lock_t*> (csoundGetChannelLock (csound, channelName));
+    std::vector<char> text;
+
+    if (lock != nullptr)
+        csoundSpinLock (lock);
+
+    const auto* stringData = reinterpret_cast<const EngineStringData*> (storage);
+
+    if (stringData->data != nullptr && stringData->size > 0)
+    {
+        auto length = strnlen (stringData->data, (size_t) juce::jmin (maxBytes, stringData->size));
+
+        // A cut never splits a character.
+        if (length < strnlen (stringData->data, (size_t) stringData->size))
+            while (length > 0 && (((unsigned char) stringData->data[length]) & 0xc0) == 0x80)
+                --length;
+
+        text.assign (stringData->data, stringData->data + length);
+    }
+
+    if (lock != nullptr)
+        csoundSpinUnLock (lock);
+
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
+}
+
+//==============================================================================
+void VelmoraPluginProcessor::createParameters()
+{
+    // The host has seen its parameter list once; a second call only rebinds the holders.
+    if (! pluginParameters.isEmpty())
+    {
+        rebindPluginParameters();
+        return;
+    }
+
+    for (const auto& d : describeParameters (widgetTree))
+        addPluginParameter (std::make_unique<VelmoraPluginParameter> (*this, d.node, d.channel, d.parameterId, d.start, d.end,
+                                                                      d.defaultValue, d.interval, d.skew, d.automatable,
+                                                                      d.prefix, d.postfix, d.isInteger));
+}
+
+void VelmoraPluginProcessor::rebindPluginParameters()
+{
+    std::vector<bool> rebound ((size_t) pluginParameters.size(), false);
+
+    // Widgets that share a name bind to the holders of that id in order, as they were created.
+    for (const auto& description : describeParameters (widgetTree))
+    {
+        for (int i = 0; i < pluginParameters.size(); ++i)
+        {
+            if (! rebound[(size_t) i] && pluginParameters.getUnchecked (i)->parameterId == description.parameterId)
+            {
+                pluginParameters.getUnchecked (i)->hostParameter->widgetTree = description.node;
+                rebound[(size_t) i] = true;
+                break;
+            }
+        }
+    }
+
+    for (int i = 0; i < pluginParameters.size(); ++i)
+        if (! rebound[(size_t) i])
+            pluginParameters.getUnchecked (i)->hostParameter->widgetTree = juce::ValueTree();
+}
+
+void VelmoraPluginProcessor::addPluginParameter (std::unique_ptr<VelmoraPluginParameter> holder)
+{
+    if (holder == nullptr)
+        return;
+
+    if (holder->isAutomatable)
+    {
+        holder->ownedByProcessor = true;
+        addParameter (holder->hostParameter);
+    }
+
+    pluginParameters.add (holder.release());
+}
+
+VelmoraPluginParameter* VelmoraPluginProcessor::findPluginParameter (const juce::String& parameterId) const
+{
+    for (auto* holder : pluginParameters)
+        if (holder->parameterId == parameterId)
+            return holder;
+
+    return nullptr;
+}
+
+void VelmoraPluginProcessor::sendParameterValue (const juce::String& channel, float value, juce::ValueTree widgetNode)
+{
+    // Off the message thread the tree is left alone; the channel still carries the value.
+    if (getGuiMode() == 0 && juce::MessageManager::existsAndIsCurrentThread())
+        juce::MessageManager::callAsync ([widgetNode, channel, value] { applyParameterValueToWidget (widgetNode, channel, value); });
+
+    if (csound != nullptr)
+        csound->SetControlChannel (channel.toRawUTF8(), (double) value);
+}
+
+//==============================================================================
+void VelmoraPluginProcessor::updateValueFromChannel (juce::ValueTree node, const juce::String& channel, bool passToHost)
+{
+    const auto& current = node.getProperty (VelmoraIds::value);
+
+    if (current.isString())
+    {
+        setWidgetProperty (node, VelmoraIds::value, readStringChannel (csound->GetCsound(), channel));
+        return;
+    }
+
+    const auto channelValue = csound->GetControlChannel (channel.toRawUTF8());
+
+    if (channelValue == (double) (float) current)
+        return;
+
+    setWidgetNumberProperty (node, VelmoraIds::value, (float) channelValue);
+
+    if (passToHost)
+        for (auto* holder : pluginParameters)
+            if (holder->hostParameter->channel == channel)
+                setInsideGesture (*holder, channelValue);
+}
+
+void VelmoraPluginProcessor::updatePairFromChannels (juce::ValueTree node, const juce::String& firstChannel,
+                                                     const juce::String& secondChannel)
+{
+    const auto type = getWidgetStringProperty (node, VelmoraIds::type);
+
+    if (firstChannel.isEmpty() || secondChannel.isEmpty() || type == VelmoraTypes::eventsequencer)
+        return;
+
+    juce::Identifier firstProperty, secondProperty;
+
+    if (type == VelmoraTypes::xypad)
+        std::tie (firstProperty, secondProperty) = std::make_pair (VelmoraIds::valueX, VelmoraIds::valueY);
+    else if (type.contains ("range"))
+        std::tie (firstProperty, secondProperty) = std::make_pair (VelmoraIds::minValue, VelmoraIds::maxValue);
+    else
+        return;
+
+    const auto c0 = csound->GetControlChannel (firstChannel.toRawUTF8());
+    const auto c1 = csound->GetControlChannel (secondChannel.toRawUTF8());
+
+    if (c0 == (double) getWidgetNumberProperty (node, firstProperty) && c1 == (double) getWidgetNumberProperty (node, secondProperty))
+        return;
+
+    setWidgetNumberProperty (node, firstProperty, (float) c0);
+    setWidgetNumberProperty (node, secondProperty, (float) c1);
+}
+
+void VelmoraPluginProcessor::updateWidgetsFromChannels()
+{
+    if (csound == nullptr)
+        return;
+
+    const auto gestures = readsAsOne (csound->GetControlChannel (VelmoraChannels::CSOUND_GESTURES.toRawUTF8()));
+
+    for (auto child : widgetTree)
+    {
+        const auto channels = child.getProperty (VelmoraIds::channel);
+        const auto channelCount = arraySize (channels);
+        const auto first = channelCount > 0 ? elementText (channels, 0) : channels.toString();
+
+        if (arraySize (child.getProperty (VelmoraIds::widgetArray)) > 0 || channelCount == 1)
+        {
+            if (first.isNotEmpty())
+                updateValueFromChannel (child, first, gestures);
+        }
+        else if (channelCount == 2)
+        {
+            updatePairFromChannels (child, first, elementText (channels, 1));
+        }
+
+        const auto identChannel = getWidgetStringProperty (child, VelmoraIds::identChannel);
+
+        if (identChannel.isEmpty())
+            continue;
+
+        const auto identifierText = readStringChannel (csound->GetCsound(), identChannel);
+
+        if (identifierText.isNotEmpty() && identifierText != getWidgetStringProperty (child, VelmoraIds::identChannelMessage))
+        {
+            applyIdentifiers (child, identifierText);
+
+            if (identifierText.contains ("tableNumber"))
+                setWidgetProperty (child, VelmoraIds::update, randomWholeNumber());
+            else if (identifierText == "toFront()")
+                setWidgetProperty (child, VelmoraIds::toFront, randomWholeNumber());
+
+            csound->SetStringChannel (identChannel.toRawUTF8(), const_cast<char*> (""));
+            setWidgetProperty (child, VelmoraIds::update, 0);
+        }
+        else if (getWidgetNumberProperty (child, VelmoraIds::update) == 1.0f)
+        {
+            setWidgetProperty (child, VelmoraIds::update, 0);
+        }
+    }
+}
+
+void VelmoraPluginProcessor::applyQueuedWidgetUpdates()
+{
+    // Values that host parameters were given off the message thread in "queue" mode; these need no engine.
+    for (auto* holder : pluginParameters)
+        holder->hostParameter->applyPendingWidgetValue();
+
+    if (csound == nullptr)
+        return;
+
+    auto* queue = findWidgetUpdateQueue (csound->GetCsound());
+
+    if (queue == nullptr)
+        return;
+
+    for (const auto& entry : takeAllWidgetUpdates (*queue))
+    {
+        auto node = findNodeOfChannel (widgetTree, entry.channel);
+
+        if (! node.isValid() || entry.value.isVoid() || entry.identifier.isNull())
+            continue;
+
+        if (entry.isIdentifierText)
+        {
+            const auto text = entry.value.toString();
+            applyIdentifiers (node, text);
+
+            if (text.contains ("populate"))
+                setWidgetProperty (node, VelmoraIds::update, randomWholeNumber());
+
+            continue;
+        }
+
+        const auto identifierName = entry.identifier.toString();
+
+        if (identifierName.containsIgnoreCase ("colour"))
+        {
+            const auto text = colourArgumentText (entry.value);
+
+            if (identifierName.contains (":"))
+                setColourProperty (text, node, identifierName);
+            else
+                setWidgetStringProperty (node, entry.identifier, parseColour (text).toString());
+        }
+        else if (entry.identifier == VelmoraIds::populate)
+        {
+            setWidgetProperty (node, VelmoraIds::refreshFiles, randomWholeNumber());
+        }
+        else if (entry.identifier == VelmoraIds::bounds)
+        {
+            // A malformed bounds value (no array, or fewer than four numbers) is ignored.
+            if (const auto* elements = entry.value.getArray(); elements != nullptr && elements->size() >= 4)
+                setWidgetBounds (node, { (int) elements->getReference (0), (int) elements->getReference (1),
+                                         (int) elements->getReference (2), (int) elements->getReference (3) });
+        }
+        else
+        {
+            node.setProperty (entry.identifier, entry.value, nullptr);
+        }
+
+        if (entry.identifier != VelmoraIds::value
+            || ! readsAsOne (csound->GetControlChannel (VelmoraChannels::CSOUND_GESTURES.toRawUTF8())))
+            continue;
+
+        const auto nodeChannels = node.getProperty (VelmoraIds::channel);
+
+        if (arraySize (nodeChannels) == 0)
+            continue;
+
+        const auto channelName = elementText (nodeChannels, 0);
+
+        const auto channelValue = csound->GetControlChannel (channelName.toRawUTF8());
+        // Live up to version 10 wants a gesture left open until the next value arrives.
+        const auto keepsGestureOpen = static_cast<int> (hostType) <= 5;
+
+        for (auto* holder : pluginParameters)
+        {
+            if (holder->hostParameter->channel != channelName)
+                continue;
+
+            if (keepsGestureOpen && holder->gestureInProgress)
+            {
+                holder->gestureInProgress = false;
+
+                if (holder->isAutomatable)
+                    holder->hostParameter->endChangeGesture();
+            }
+
+            holder->gestureInProgress = true;
+
+            if (holder->isAutomatable)
+                holder->hostParameter->beginChangeGesture();
+
+            holder->setValue (holder->hostParameter->toNormalised ((float) channelValue));
+
+            if (! keepsGestureOpen)
+            {
+                holder->gestureInProgress = false;
+
+                if (holder->isAutomatable)
+                    holder->hostParameter->endChangeGesture();
+            }
+        }
+    }
+}

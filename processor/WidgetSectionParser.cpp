@@ -1,0 +1,239 @@
+#include "WidgetSectionParser.h"
+
+#include "DocumentText.h"
+#include "model/VelmoraIdentifiers.h"
+#include "model/VelmoraUtilities.h"
+#include "model/WidgetDeclarationParser.h"
+#include "model/WidgetProperties.h"
+
+namespace
+{
+    /** Most copies that one widgetArray line makes, and that all of them make in one document. */
+    constexpr int maximumArrayCopies = 4096;
+    constexpr int maximumArrayCopiesPerDocument = 1 << 16;
+
+    /** A list of its own for the widget nodes of one parse, apart from the processor's. */
+    juce::var freshList (const juce::var& list)
+    {
+        juce::var copy;
+
+        if (const auto* elements = list.getArray())
+            for (const auto& element : *elements)
+                copy.append (element);
+
+        return copy;
+    }
+
+    void scanFormLines (const juce::StringArray& lines, const juce::File& document, WidgetSectionSettings& settings)
+    {
+        for (const auto& line : lines)
+        {
+            juce::ValueTree scratch ("scratch");
+            parseWidgetDeclaration (scratch, line, 0);
+
+            if (getWidgetStringProperty (scratch, VelmoraIds::type) != VelmoraTypes::form)
+                continue;
+
+            settings.formScanned = true;
+
+            if (line.contains ("autoUpdate()") || line.contains ("autoupdate()"))
+                settings.autoUpdate = true;
+
+            settings.customFont = juce::Font (999.0f);
+            const auto typeface = getWidgetStringProperty (scratch, VelmoraIds::typeface);
+
+            if (typeface.isEmpty())
+                continue;
+
+            const auto fontFile = resolveDocumentPath (typeface, document.getParentDirectory());
+
+            if (! fontFile.existsAsFile())
+                continue;
+
+            settings.customTypefaceFile = fontFile;
+
+            if (auto loaded = loadTypefaceFromFile (fontFile))
+                settings.customFont = juce::Font (loaded);
+        }
+    }
+
+    void readFormSettings (const juce::ValueTree& form, WidgetSectionSettings& settings)
+    {
+        settings.formParsed = true;
+
+        const auto mode = getWidgetStringProperty (form, VelmoraIds::guiMode);
+        settings.guiMode = mode == VelmoraWords::polling ? 1 : (mode == VelmoraWords::queue ? 0 : 2);
+
+        if (getWidgetNumberProperty (form, VelmoraIds::logger) == 1.0f)
+            settings.loggerRequested = true;
+
+        settings.guiRefreshRate = truncateToInt (getWidgetNumberProperty (form, VelmoraIds::guiRefresh));
+        settings.preCycles = truncateToInt (getWidgetNumberProperty (form, VelmoraIds::preCycles));
+
+        const auto caption = getWidgetStringProperty (form, VelmoraIds::caption);
+        settings.pluginCaption = caption.isEmpty() ? juce::String ("Untitled") : caption;
+    }
+
+    /** The line without the " \\" that ends it, so the next line's first identifier keeps its name. */
+    juce::String withoutContinuationMarker (const juce::String& line)
+    {
+        const auto trimmed = line.trimEnd();
+        return trimmed.endsWith (" \\") ? trimmed.dropLastCharacters (1) : line;
+    }
+
+    /** Line i with the lines it continues appended, as the declaration parser is to see it. */
+    juce::String joinContinuedLines (const juce::StringArray& lines, int i)
+    {
+        auto text = lines[i].replaceCharacter ('\t', ' ');
+
+        if (! text.contains (" \\"))
+            return text;
+
+        text = withoutContinuationMarker (text);
+        int j = i + 1;
+
+        for (; j < lines.size() && lines[j].contains (" \\") && j - i < maximumContinuedLines; ++j)
+            text << withoutContinuationMarker (lines[j]);
+
+        return text + lines[j];
+    }
+
+    juce::Identifier treeTypeFor (const juce::String& channel, const juce::Identifier& fallback)
+    {
+        return channel.isNotEmpty() ? juce::Identifier (channel) : fallback;
+    }
+
+    void addWidgetArrayCopies (juce::ValueTree& widgetTree, const juce::ValueTree& node, int& copiesLeft)
+    {
+        const auto* channels = node.getProperty (VelmoraIds::widgetArray).getArray();
+        const auto* identChannels = node.getProperty (VelmoraIds::identChannelArray).getArray();
+
+        if (channels == nullptr || identChannels == nullptr)
+            return;
+
+        const auto copies = juce::jmin (channels->size(), identChannels->size(), maximumArrayCopies, copiesLeft);
+        copiesLeft -= copies;
+        const auto name = getWidgetStringProperty (node, VelmoraIds::name);
+
+        for (int k = 0; k < copies; ++k)
+        {
+            const auto identChannel = identChannels->getReference (k).toString();
+            juce::ValueTree copy (treeTypeFor (identChannel, node.getType()));
+            copy.copyPropertiesFrom (node, nullptr);
+            setWidgetStringProperty (copy, VelmoraIds::name, name + juce::String (k + 9999));
+            setWidgetStringProperty (copy, VelmoraIds::channel, channels->getReference (k).toString());
+            setWidgetStringProperty (copy, VelmoraIds::identChannel, identChannel);
+            widgetTree.appendChild (copy, nullptr);
+        }
+    }
+} // namespace
+
+bool hasClosingBrace (const juce::StringArray& lines, int index)
+{
+    return lines[index].contains ("}");
+}
+
+bool opensBraceBlock (const juce::StringArray& lines, int index)
+{
+    return lines[index].contains ("{") || lines[index + 1].removeCharacters (" \t").startsWith ("{");
+}
+
+WidgetSectionSettings parseWidgetSection (const juce::StringArray& lines,
+                                          juce::ValueTree widgetTree,
+                                          DocumentLoadContext& context,
+                                          int& plantLineOffset)
+{
+    WidgetSectionSettings settings;
+    scanFormLines (lines, context.document, settings);
+
+    widgetTree.removeAllChildren (nullptr);
+    context.collectMacros (lines);
+
+    const auto csdPath = context.document.getFullPathName();
+    juce::StringArray parents;
+    int arrayCopiesLeft = maximumArrayCopiesPerDocument;
+
+    // One list for all nodes of this parse: nodes replace their properties rather than change a
+    // list in place, and a copy per node would grow with widgets times macros.
+    const auto macroNames = freshList (context.macroNames);
+    const auto macroStrings = freshList (context.macroStrings);
+
+    for (int i = 0; i < lines.size(); ++i)
+    {
+        if (lines[i].equalsIgnoreCase ("</Velmora>"))
+            break;
+
+        const juce::Identifier lineType ("WidgetFromLine_" + juce::String (i));
+        juce::ValueTree scratch (lineType);
+
+        auto text = joinContinuedLines (lines, i);
+        context.expandMacros (text);
+
+        if (text.contains ("{"))
+            scratch.setProperty (VelmoraIds::containsOpeningCurlyBracket, 1, nullptr);
+
+        if (text.contains ("}"))
+            scratch.setProperty (VelmoraIds::containsClosingCurlyBracket, 1, nullptr);
+
+        if (text.containsChar (';') && ! text.contains ("svgElement") && ! text.contains ("populate"))
+            text = text.upToFirstOccurrenceOf (";", false, false);
+
+        const auto commentTail = text.containsChar (';') ? text.fromFirstOccurrenceOf (";", true, false) : juce::String();
+
+        // A preset combo box listing ".snaps" files is a string-channel combo box, never a host parameter.
+        if (text.contains ("populate") && text.contains ("snaps") && text.contains ("combobox"))
+            text = text.replace ("combobox", "combobox channelType(\"string\") automatable(0)");
+
+        parseWidgetDeclaration (scratch, text.trimCharactersAtStart (" \t") + commentTail, i);
+
+        juce::ValueTree node (treeTypeFor (getWidgetStringProperty (scratch, VelmoraIds::channel), lineType));
+        node.copyPropertiesFrom (scratch, nullptr);
+
+        if (hasClosingBrace (lines, i) && ! parents.isEmpty())
+            parents.remove (parents.size() - 1);
+
+        if (! parents.isEmpty())
+            setWidgetStringProperty (node, VelmoraIds::parent, parents[parents.size() - 1]);
+
+        setWidgetNumberProperty (node, VelmoraIds::lineNumber, (float) (i - plantLineOffset));
+        setWidgetStringProperty (node, VelmoraIds::csdfile, csdPath);
+        node.setProperty (VelmoraIds::macronames, macroNames, nullptr);
+        node.setProperty (VelmoraIds::macrostrings, macroStrings, nullptr);
+
+        const auto type = getWidgetStringProperty (node, VelmoraIds::type);
+
+        for (const auto& plant : context.plantDefinitions)
+            if (plant.name == type)
+                plantLineOffset += plant.widgetCode.size() + 1;
+
+        if (type == VelmoraTypes::form)
+            readFormSettings (node, settings);
+
+        setWidgetStringProperty (node, juce::Identifier ("precedingCharacters"),
+                                 type.isNotEmpty() && text.contains (type) ? text.upToFirstOccurrenceOf (type, false, false) : juce::String());
+
+        if (getWidgetStringProperty (node, VelmoraIds::mode) == "resize" && type == VelmoraTypes::combobox)
+        {
+            setWidgetStringProperty (node, VelmoraIds::channel, "PluginResizerCombBox");
+            setWidgetNumberProperty (node, VelmoraIds::automatable, 0.0f);
+        }
+
+        const auto name = getWidgetStringProperty (node, VelmoraIds::name);
+
+        if (name.isNotEmpty())
+            widgetTree.appendChild (node, nullptr);
+
+        if (opensBraceBlock (lines, i) && ! text.removeCharacters (" \t").startsWith ("{"))
+        {
+            parents.add (name);
+
+            // Only the widget of this line becomes a parent, never one declared further up.
+            if (name.isNotEmpty())
+                widgetTree.getChild (widgetTree.getNumChildren() - 1).setProperty (VelmoraIds::isparent, 1, nullptr);
+        }
+
+        addWidgetArrayCopies (widgetTree, node, arrayCopiesLeft);
+    }
+
+    return settings;
+}

@@ -1,0 +1,41 @@
+#include "TestDisplay.h"
+
+#include <cstdlib>
+#include <initializer_list>
+#include <dlfcn.h>
+
+bool prepareTestDisplay()
+{
+    static const bool ready = []
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            return false;
+
+        auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+
+        if (x11 == nullptr)
+            return false;
+
+        using OpenDisplay = void* (*) (const char*);
+        using InternAtom = unsigned long (*) (void*, const char*, int);
+
+        auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
+        auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
+
+        if (openDisplay == nullptr || internAtom == nullptr)
+            return false;
+
+        auto* display = openDisplay (nullptr);
+
+        if (display == nullptr)
+            return false;
+
+        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
+                            "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
+            internAtom (display, name, 0);
+
+        return true;
+    }();
+
+    return ready;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "processor/DocumentLoadContext.h"
+
+#include <gtest/gtest.h>
+
+namespace juce
+{
+    // Readable failure messages for the texts the loader tests compare.
+    inline void PrintTo (const String& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+    inline void PrintTo (const StringArray& texts, std::ostream* out) { *out << "[" << texts.joinIntoString ("|").toStdString() << "]"; }
+} // namespace juce
+
+/** A fresh folder of real files for one test, removed afterwards. */
+class DocumentFolder
+{
+public:
+    DocumentFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("velmora-loader-test", {}, false))
+    {
+        folder.createDirectory();
+    }
+
+    ~DocumentFolder() { folder.deleteRecursively(); }
+
+    juce::File write (const juce::String& name, const juce::String& text) const
+    {
+        auto file = folder.getChildFile (name);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (text, false, false, "\n");
+        return file;
+    }
+
+    juce::File getFile (const juce::String& name) const { return folder.getChildFile (name); }
+
+    const juce::File folder;
+};
+
+/** The processor's loading state, owned here so the loading functions can run without a processor. */
+struct LoadState
+{
+    explicit LoadState (const juce::File& document = {}) : context (document, macros, macroNames, macroStrings, plants, scriptOutputLines) {}
+
+    juce::NamedValueSet macros;
+    juce::var macroNames, macroStrings;
+    juce::Array<PlantDefinition> plants;
+    juce::StringArray scriptOutputLines;
+    DocumentLoadContext context;
+};
+
+/** Lines of a text written with "\n" between them. */
+inline juce::StringArray linesOf (const juce::String& text)
+{
+    return juce::StringArray::fromLines (text);
+}

@@ -1,0 +1,238 @@
+#include "ProcessorTestHelpers.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Every allocation of the program, C and C++, is counted while the test thread arms the counter.
+// Sanitizer builds replace the allocator themselves, so there the test is skipped.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define VELMORA_COUNT_ALLOCATIONS 0
+#endif
+#endif
+
+#ifndef VELMORA_COUNT_ALLOCATIONS
+#define VELMORA_COUNT_ALLOCATIONS 1
+#endif
+
+namespace
+{
+thread_local bool countingAllocations = false;
+std::atomic<int> allocationCount{ 0 };
+
+// Kept out of line, so a debugger can stop on every counted allocation.
+__attribute__ ((noinline)) void countAllocation() noexcept
+{
+    allocationCount.fetch_add (1, std::memory_order_relaxed);
+}
+
+void noteAllocation() noexcept
+{
+    if (countingAllocations)
+        countAllocation();
+}
+
+struct ScopedAllocationCounter
+{
+    ScopedAllocationCounter() { countingAllocations = true; }
+    ~ScopedAllocationCounter() { countingAllocations = false; }
+};
+} // namespace
+
+#if VELMORA_COUNT_ALLOCATIONS
+extern "C"
+{
+    void* __libc_malloc (size_t);
+    void* __libc_calloc (size_t, size_t);
+    void* __libc_realloc (void*, size_t);
+    void* __libc_memalign (size_t, size_t);
+    void __libc_free (void*);
+
+    void* malloc (size_t size)
+    {
+        noteAllocation();
+        return __libc_malloc (size);
+    }
+
+    void* calloc (size_t count, size_t size)
+    {
+        noteAllocation();
+        return __libc_calloc (count, size);
+    }
+
+    void* realloc (void* pointer, size_t size)
+    {
+        noteAllocation();
+        return __libc_realloc (pointer, size);
+    }
+
+    void* memalign (size_t alignment, size_t size)
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
+
+    int posix_memalign (void** result, size_t alignment, size_t size)
+    {
+        noteAllocation();
+        *result = __libc_memalign (alignment, size);
+        return *result != nullptr ? 0 : ENOMEM;
+    }
+
+    void* aligned_alloc (size_t alignment, size_t size)
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
+
+    void free (void* pointer)
+    {
+        __libc_free (pointer);
+    }
+}
+
+void* operator new (std::size_t size)
+{
+    if (auto* pointer = malloc (size == 0 ? 1 : size))
+        return pointer;
+
+    throw std::bad_alloc();
+}
+
+void* operator new[] (std::size_t size)
+{
+    return operator new (size);
+}
+
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    return malloc (size == 0 ? 1 : size);
+}
+
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    return malloc (size == 0 ? 1 : size);
+}
+
+void operator delete (void* pointer) noexcept
+{
+    free (pointer);
+}
+void operator delete[] (void* pointer) noexcept
+{
+    free (pointer);
+}
+void operator delete (void* pointer, std::size_t) noexcept
+{
+    free (pointer);
+}
+void operator delete[] (void* pointer, std::size_t) noexcept
+{
+    free (pointer);
+}
+#endif
+
+namespace
+{
+/** A host transport that is playing, so every control period writes the transport channels. */
+class PlayingHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (96.0);
+        info.setIsPlaying (true);
+        info.setTimeInSamples (samplePosition);
+        info.setTimeInSeconds ((double) samplePosition / 44100.0);
+        info.setPpqPosition ((double) samplePosition / 44100.0 * 1.6);
+        info.setTimeSignature (TimeSignature{ 3, 4 });
+        return info;
+    }
+
+    juce::int64 samplePosition = 0;
+};
+} // namespace
+
+TEST (RealtimeAudio, PlayingInstrumentAllocatesNothingPerBlock)
+{
+#if ! VELMORA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the sanitizer owns the allocator in this build";
+#else
+    TemporaryFolder folder;
+    const juce::String orchestra = "ksmps = 32\nnchnls = 2\n0dbfs = 1\nmassign 0, 1\n"
+                                   "instr 1\n"
+                                   "  inote notnum\n"
+                                   "  icps = cpsmidinn(inote)\n"
+                                   "  kcut chnget \"cutoff\"\n"
+                                   "  kenv madsr 0.01, 0.1, 0.7, 0.2\n"
+                                   "  a1 vco2 0.2, icps\n"
+                                   "  a2 vco2 0.2, icps * 1.01, 2, 0.3\n"
+                                   "  af moogladder a1 + a2, 500 + kcut, 0.4\n"
+                                   "  outs af * kenv, af * kenv\n"
+                                   "endin\n"
+                                   "instr 2\n"
+                                   "  a1 poscil 0.1, 110\n"
+                                   "  af butterlp a1, 800\n"
+                                   "  outs af, af\n"
+                                   "endin\n";
+    TestCsoundProcessor processor (folder.write ("Realtime.csd", makeCsd (orchestra, "i 2 0 3600", {}, "-n -d -m0 -+rtmidi=NULL -M0 -Q0")));
+    ASSERT_TRUE (processor.compile());
+    processor.prepareToPlay (44100.0, 256);
+    processor.getCsound()->SetControlChannel ("cutoff", 1200.0);
+
+    PlayingHead head;
+    processor.setPlayHead (&head);
+
+    constexpr int blockSize = 256;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer notesOn, notesOff, none;
+    notesOn.ensureSize (1024);
+    notesOff.ensureSize (1024);
+    none.ensureSize (1024);
+
+    for (int note = 0; note < 4; ++note)
+    {
+        notesOn.addEvent (juce::MidiMessage::noteOn (1, 48 + note * 4, (juce::uint8) 100), 17 + note * 40);
+        notesOff.addEvent (juce::MidiMessage::noteOff (1, 48 + note * 4), 90 + note * 30);
+    }
+
+    // Csound reports every note through its message buffer, which allocates inside the engine;
+    // "-m0", as instruments usually set, keeps those reports out of the measurement.
+
+    // Each block gets its own copy of the pattern, since the processor replaces the block's MIDI.
+    auto runBlocks = [&] (int count, bool counted)
+    {
+        for (int block = 0; block < count; ++block)
+        {
+            juce::MidiBuffer& pattern = (block % 40 == 0) ? notesOn : (block % 40 == 20 ? notesOff : none);
+            juce::MidiBuffer midi;
+            midi.ensureSize (1024);
+            midi.addEvents (pattern, 0, -1, 0);
+            processor.keyboardState.noteOn (2, 70, 0.5f);
+            processor.keyboardState.noteOff (2, 70, 0.0f);
+
+            {
+                const ScopedAllocationCounter counter;
+                if (! counted)
+                    countingAllocations = false;
+
+                processor.processBlock (buffer, midi);
+            }
+
+            head.samplePosition += blockSize;
+        }
+    };
+
+    runBlocks (200, false); // the engine makes its voices once
+    allocationCount = 0;
+    runBlocks (1000, true);
+
+    processor.setPlayHead (nullptr);
+    EXPECT_EQ (allocationCount.load(), 0);
+    EXPECT_GT (buffer.getMagnitude (0, 0, blockSize), 0.0f) << "the instrument must be playing";
+#endif
+}
