@@ -7,6 +7,8 @@
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 namespace
 {
     /** JUCE's message thread and singletons, set up once for every benchmark of this program and
@@ -72,12 +74,17 @@ static void BM_LoadDocumentFromDiskToRunningEngine (benchmark::State& state)
 
     for (auto _ : state)
     {
-        BenchProcessor processor (document);
+        auto processor = std::make_unique<BenchProcessor> (document);
 
-        if (! processor.csdCompiledWithoutError() || processor.widgetTree.getNumChildren() < state.range (0))
+        if (! processor->csdCompiledWithoutError() || processor->widgetTree.getNumChildren() < state.range (0))
             state.SkipWithError ("the document did not load");
 
-        benchmark::DoNotOptimize (processor.widgetTree.getNumChildren());
+        benchmark::DoNotOptimize (processor->widgetTree.getNumChildren());
+
+        // Only the load is measured, not the processor's teardown.
+        state.PauseTiming();
+        processor.reset();
+        state.ResumeTiming();
     }
 
     previousDirectory.setAsCurrentWorkingDirectory();

@@ -19,6 +19,12 @@ namespace
         return scratch;
     }
 
+    /** Inserts the new lines before index at, in one move of the lines after it. */
+    void insertLines (juce::StringArray& lines, int at, const juce::StringArray& newLines)
+    {
+        lines.strings.insertArray (at, newLines.strings.begin(), newLines.size());
+    }
+
     bool isTagLine (const juce::String& line, const char* openingOrClosing1, const char* openingOrClosing2)
     {
         return line == openingOrClosing1 || line == openingOrClosing2;
@@ -54,7 +60,11 @@ juce::String escapePlantFileText (const juce::File& file)
     for (int i = 0; i < lines.size() - 1; ++i)
     {
         if (inCodeBlock)
-            lines.set (i, lines[i].replace ("&", "&amp;").replace ("<", "&lt;").replace (">", "&gt;").replace ("\"", "$quote;").replace ("'", "&apos;"));
+            {
+            auto line = replaceAll (lines[i], "&", "&amp;");
+            line = replaceAll (replaceAll (line, "<", "&lt;"), ">", "&gt;");
+            lines.set (i, replaceAll (replaceAll (line, "\"", "$quote;"), "'", "&apos;"));
+        }
 
         if (isTagLine (lines[i], "<velmoracodescript>", "<csoundcode>"))
             inCodeBlock = true;
@@ -74,9 +84,7 @@ int insertPlantCsoundCode (const PlantDefinition& plant, juce::StringArray& line
 
     auto code = juce::StringArray::fromLines (plant.csoundCode);
     code.add ({});
-
-    for (int k = 0; k < code.size(); ++k)
-        lines.insert (orchestraTag + 1 + k, code[k]);
+    insertLines (lines, orchestraTag + 1, code);
 
     return orchestraTag + 1;
 }
@@ -100,7 +108,7 @@ int readPlantFile (const juce::XmlElement& root, juce::StringArray& lines, Docum
         else if (tag == "velmoracode")
             plant.widgetCode.addArray (juce::StringArray::fromLines (text.replaceCharacter ('\t', ' ').trim()));
         else if (tag == "csoundcode")
-            plant.csoundCode = text.replace ("$quote;", "\"");
+            plant.csoundCode = replaceAll (text, "$quote;", "\"");
         else if (tag == "velmoracodescript")
         {
             const auto error = runPlantScript (plant, text, context.scriptOutputLines);
@@ -123,13 +131,6 @@ bool addImports (juce::StringArray& lines, DocumentLoadContext& context)
     juce::Array<int> depth;
     depth.insertMultiple (0, 0, lines.size());
 
-    const auto insertLines = [&lines, &depth] (int at, const juce::StringArray& newLines, int newDepth)
-    {
-        for (int k = 0; k < newLines.size(); ++k)
-            lines.insert (at + k, newLines[k]);
-
-        depth.insertMultiple (at, newDepth, newLines.size());
-    };
 
     std::set<juce::String> importedFiles { context.document.getFullPathName() };
     const auto folder = context.document.getParentDirectory();
@@ -195,7 +196,8 @@ bool addImports (juce::StringArray& lines, DocumentLoadContext& context)
             {
                 auto fileLines = readDocumentLines (file);
                 fileLines.add ({});
-                insertLines (i + 1, fileLines, depth[i] + 1);
+                insertLines (lines, i + 1, fileLines);
+                depth.insertMultiple (i + 1, depth[i] + 1, fileLines.size());
             }
         }
     }

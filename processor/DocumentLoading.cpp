@@ -51,7 +51,7 @@ void VelmoraPluginProcessor::loadCsd (juce::File file, bool shouldCreateParamete
 
     if (declaresImports)
     {
-        const auto text = unescapePlantText (lines.joinIntoString ("\n")).replace ("\n", "\r\n");
+        const auto text = replaceAll (unescapePlantText (lines.joinIntoString ("\n")), "\n", "\r\n");
         const auto copy = temporaryCopy.write (text, file.getFileNameWithoutExtension() + "_temp.csd");
 
         if (copy == juce::File())
@@ -71,8 +71,11 @@ void VelmoraPluginProcessor::loadCsd (juce::File file, bool shouldCreateParamete
         initAllCsoundChannels (widgetTree);
     }
 
+    // A reload makes no new parameters but points the existing ones at the rebuilt widget nodes.
     if (shouldCreateParameters)
         createParameters();
+    else
+        rebindPluginParameters();
 
     csdModificationTime = file.getLastModificationTime().toMilliseconds();
 }
@@ -123,8 +126,11 @@ juce::File VelmoraPluginProcessor::getCsdFile() const
 void VelmoraPluginProcessor::parseWidgetSection (const juce::StringArray& lines)
 {
     auto context = makeLoadContext (*this);
-    const auto settings = ::parseWidgetSection (lines, widgetTree, context, plantLineOffset);
+    applyWidgetSectionSettings (::parseWidgetSection (lines, widgetTree, context, plantLineOffset));
+}
 
+void VelmoraPluginProcessor::applyWidgetSectionSettings (const WidgetSectionSettings& settings)
+{
     if (settings.formScanned)
     {
         customFont = settings.customFont;

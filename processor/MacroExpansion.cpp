@@ -1,5 +1,7 @@
 #include "MacroExpansion.h"
 
+#include "DocumentText.h"
+
 #include <string>
 
 juce::StringArray tokeniseMacroLine (const juce::String& line)
@@ -26,7 +28,7 @@ void collectMacros (const juce::StringArray& lines,
         if (! rawLine.containsIgnoreCase ("define"))
             continue;
 
-        const auto line = rawLine.replace ("\n", " ");
+        const auto line = replaceAll (rawLine, "\n", " ");
         const auto tokens = tokeniseMacroLine (line);
 
         if (tokens.size() < 2 || ! tokens[0].containsIgnoreCase ("define"))
@@ -95,7 +97,7 @@ void expandMacros (juce::String& line, const juce::NamedValueSet& macros)
         return;
 
     // "(" is followed by a space so that colour($RED) gives the token $RED).
-    const auto tokens = tokeniseMacroLine (line.replace ("(", "( "));
+    const auto tokens = tokeniseMacroLine (replaceAll (line, "(", "( "));
     juce::StringArray unresolved;
     bool limitLogged = false;
 
@@ -125,10 +127,10 @@ void expandMacros (juce::String& line, const juce::NamedValueSet& macros)
                 continue;
             }
 
-            line = line.replace (bareToken, value);
+            line = replaceAll (line, bareToken, value);
         }
     }
 
     for (const auto& token : unresolved)
-        line = line.replace (token, {});
+        line = replaceAll (line, token, {});
 }

@@ -1,5 +1,7 @@
 #include "PlantScript.h"
 
+#include "DocumentText.h"
+
 #include <cstdio>
 #include <pthread.h>
 #include <sys/mman.h>
@@ -94,7 +96,7 @@ namespace
         juce::JavascriptEngine& engine;
         const juce::String& script;
         juce::Result result = juce::Result::ok();
-        juce::WaitableEvent finished;
+        juce::WaitableEvent finished { false };
     };
 
     void* executeScriptRun (void* runToExecute)
@@ -169,7 +171,7 @@ namespace
 
 juce::String unescapePlantText (const juce::String& text)
 {
-    return text.replace ("$lt;", "<").replace ("&amp;", "&").replace ("$quote;", "\"").replace ("$gt;", ">");
+    return replaceAll (replaceAll (replaceAll (replaceAll (text, "$lt;", "<"), "&amp;", "&"), "$quote;", "\""), "$gt;", ">");
 }
 
 juce::String runPlantScript (PlantDefinition& plant, const juce::String& scriptText, juce::StringArray& scriptOutputLines)

@@ -10,7 +10,7 @@ namespace
 {
     /** Most copies that one widgetArray line makes, and that all of them make in one document. */
     constexpr int maximumArrayCopies = 4096;
-    constexpr int maximumArrayCopiesPerDocument = 1 << 16;
+    constexpr int maximumArrayCopiesPerDocument = 1 << 14;
 
     /** A list of its own for the widget nodes of one parse, apart from the processor's. */
     juce::var freshList (const juce::var& list)
@@ -182,7 +182,7 @@ WidgetSectionSettings parseWidgetSection (const juce::StringArray& lines,
 
         // A preset combo box listing ".snaps" files is a string-channel combo box, never a host parameter.
         if (text.contains ("populate") && text.contains ("snaps") && text.contains ("combobox"))
-            text = text.replace ("combobox", "combobox channelType(\"string\") automatable(0)");
+            text = replaceAll (text, "combobox", "combobox channelType(\"string\") automatable(0)");
 
         parseWidgetDeclaration (scratch, text.trimCharactersAtStart (" \t") + commentTail, i);
 

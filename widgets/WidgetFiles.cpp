@@ -11,7 +11,7 @@ juce::File getWidgetFile (juce::ValueTree widgetTree, const juce::String& name)
     // A juce::File of an empty or relative path would place its children under the file-system
     // root, so such nodes resolve against the working folder instead.
     const auto folder = juce::File::isAbsolutePath (documentPath) ? juce::File (documentPath).getParentDirectory()
-                                                                   : juce::File();
+                                                                  : juce::File();
     return resolveDocumentPath (name, folder);
 }
 

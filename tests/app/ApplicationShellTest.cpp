@@ -1,4 +1,5 @@
 #include "app/VelmoraPluginFactory.h"
+#include "TestFolders.h"
 #include "processor/LinuxPlatform.h"
 #include "processor/ProcessorTestHelpers.h"
 #include "processor/VelmoraPluginProcessor.h"
@@ -15,8 +16,8 @@ class InstallationFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("velmora-app-test", "", false);
-        ASSERT_TRUE (root.createDirectory());
+        root = createUniqueTestFolder ("velmora-app-test");
+        ASSERT_TRUE (root.isDirectory());
         executable = root.getChildFile ("bin/Organ");
         executable.create();
         dataHome = root.getChildFile ("data-home");
@@ -175,7 +176,7 @@ TEST (BusLayout, FollowsTheOrchestraHeader)
         { "nchnls = 0\n", {}, {} },
     };
 
-    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("velmora-buses", ".csd", false);
+    const auto file = createUniqueTestFile ("velmora-buses", ".csd");
 
     for (const auto& c : cases)
     {
@@ -187,16 +188,17 @@ TEST (BusLayout, FollowsTheOrchestraHeader)
 
     file.deleteFile();
     EXPECT_EQ (busNames (createBusesLayout (file), false), juce::StringArray{ "Output #1" }) << "a missing document has nchnls 2";
+    file.getParentDirectory().deleteRecursively();
 }
 
 TEST (BusLayout, HugeChannelCountsStayBounded)
 {
-    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("velmora-buses", ".csd", false);
+    const auto file = createUniqueTestFile ("velmora-buses", ".csd");
     file.replaceWithText ("<CsInstruments>\nnchnls = 99999999999\nnchnls_i = 2147483647\n</CsInstruments>\n");
     const auto buses = createBusesLayout (file);
     EXPECT_LE (buses.outputLayouts.size(), 128);
     EXPECT_LE (buses.inputLayouts.size(), 128);
-    file.deleteFile();
+    file.getParentDirectory().deleteRecursively();
 }
 
 TEST (ApplicationName, FollowsTheExecutableFileName)

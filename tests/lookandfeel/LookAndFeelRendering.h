@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "TestFolders.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
@@ -138,8 +139,7 @@ struct SliderDrawingFixture : public ::testing::Test
 struct ScratchFolder
 {
     ScratchFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("velmora_lnf_test", "", false))
+        : folder (createUniqueTestFolder ("velmora_lnf_test"))
     {
         folder.createDirectory();
     }

@@ -10,21 +10,12 @@
 
 using PropertyKindDescription::arrayOf;
 using PropertyKindDescription::describe;
+using PropertyKindDescription::propertyNames;
 using PropertyKindDescription::describeProperty;
 using PropertyKindDescription::expectRows;
 
 namespace
 {
-juce::StringArray propertyNames (const juce::ValueTree& node)
-{
-    juce::StringArray names;
-
-    for (int i = 0; i < node.getNumProperties(); ++i)
-        names.add (node.getPropertyName (i).toString());
-
-    return names;
-}
-
 juce::var textArray (const juce::StringArray& texts)
 {
     juce::Array<juce::var> elements;

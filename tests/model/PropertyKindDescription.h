@@ -53,6 +53,17 @@ inline juce::String describeProperty (const juce::ValueTree& node, const juce::I
 }
 
 /** An array var of the given elements, each keeping its own kind. */
+/** The node's property names in the order in which they were first written. */
+inline juce::StringArray propertyNames (const juce::ValueTree& node)
+{
+    juce::StringArray names;
+
+    for (int i = 0; i < node.getNumProperties(); ++i)
+        names.add (node.getPropertyName (i).toString());
+
+    return names;
+}
+
 inline juce::var arrayOf (std::initializer_list<juce::var> elements)
 {
     return juce::Array<juce::var> (elements);

@@ -14,19 +14,10 @@
 
 using PropertyKindDescription::arrayOf;
 using PropertyKindDescription::describe;
+using PropertyKindDescription::propertyNames;
 
 namespace
 {
-juce::StringArray propertyNames (const juce::ValueTree& node)
-{
-    juce::StringArray names;
-
-    for (int i = 0; i < node.getNumProperties(); ++i)
-        names.add (node.getPropertyName (i).toString());
-
-    return names;
-}
-
 double single (double value)
 {
     return (double) (float) value;

@@ -12,6 +12,7 @@
 
 using PropertyKindDescription::arrayOf;
 using PropertyKindDescription::describe;
+using PropertyKindDescription::propertyNames;
 using PropertyKindDescription::describeProperty;
 using PropertyKindDescription::expectRows;
 
@@ -22,16 +23,6 @@ juce::ValueTree nodeOfType (const juce::String& type)
     juce::ValueTree node ("WidgetFromLine_1");
     node.setProperty (VelmoraIds::type, type, nullptr);
     return node;
-}
-
-juce::StringArray propertyNames (const juce::ValueTree& node)
-{
-    juce::StringArray names;
-
-    for (int i = 0; i < node.getNumProperties(); ++i)
-        names.add (node.getPropertyName (i).toString());
-
-    return names;
 }
 
 /** Checks that the setter added exactly one property after "type", with the expected value, or

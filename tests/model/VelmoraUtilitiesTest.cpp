@@ -1,11 +1,11 @@
 #include "model/VelmoraUtilities.h"
+#include "TestDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <climits>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <locale>
 #include <thread>
 
@@ -469,49 +469,10 @@ struct ModalWindowCloser : juce::Timer
 };
 } // namespace
 
-namespace
-{
-/*  A bare X server (Xvfb without a window manager) lacks the window-manager atoms that JUCE
-    looks up only if they exist when it opens the display; a window then fails with BadAtom.
-    Interning them before JUCE connects, from a connection of our own, gives them to it; the
-    connection stays open, since the server forgets its atoms when its last client leaves.
-*/
-const bool windowManagerAtomsInterned = []
-{
-    if (std::getenv ("DISPLAY") == nullptr)
-        return false;
-
-    auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-
-    if (x11 == nullptr)
-        return false;
-
-    using OpenDisplay = void* (*) (const char*);
-    using InternAtom = unsigned long (*) (void*, const char*, int);
-
-    auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
-    auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
-    bool interned = false;
-
-    if (openDisplay != nullptr && internAtom != nullptr)
-    {
-        if (auto* display = openDisplay (nullptr))
-        {
-            for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                                "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
-                internAtom (display, name, 0);
-
-            interned = true;
-        }
-    }
-
-    return interned;
-}();
-} // namespace
 
 TEST (ShowMessageWindow, ModalAlertTitledVelmoraMessageWithOneOkButton)
 {
-    if (! windowManagerAtomsInterned || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    if (! prepareTestDisplay() || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "no display";
 
     juce::LookAndFeel_V3 lookAndFeel;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/DocumentLoadContext.h"
+#include "TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,7 @@ class DocumentFolder
 {
 public:
     DocumentFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("velmora-loader-test", {}, false))
+        : folder (createUniqueTestFolder ("velmora-loader-test"))
     {
         folder.createDirectory();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "TestFolders.h"
 
 #include "processor/CsoundPluginProcessor.h"
 
@@ -9,8 +10,7 @@ class TemporaryFolder
 {
 public:
     TemporaryFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("velmora-processor-test", "", false))
+        : folder (createUniqueTestFolder ("velmora-processor-test"))
     {
         folder.createDirectory();
     }

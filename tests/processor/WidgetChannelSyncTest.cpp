@@ -79,7 +79,7 @@ TEST (WidgetChannelSync, PollingMovesWidgetsToTheChannelsAnInstrumentWrites)
                           "xypad name(\"pad\") channel(\"padX\", \"padY\") rangeX(0, 10, 1) rangeY(0, 10, 1)\n"
                           "hrange name(\"band\") channel(\"low\", \"high\") range(0, 1, 0.2:0.8)\n"
                           "eventsequencer name(\"steps\") channel(\"stepA\", \"stepB\")\n"
-                          "label name(\"title\") channel(\"title\")",
+                          "label name(\"title\") channel(\"title\") channelType(\"string\")",
                           instrumentWritingChannels, "i 1 0 3600");
     auto& processor = *loaded.processor;
     ASSERT_TRUE (processor.csdCompiledWithoutError());
@@ -88,9 +88,6 @@ TEST (WidgetChannelSync, PollingMovesWidgetsToTheChannelsAnInstrumentWrites)
 
     // The audio path asks for the update; the message thread carries it out.
     renderInBlocks (processor, 4096, 256);
-    std::cerr << "DEBUG channel " << loaded.channel ("gain") << " node " << getWidgetNumberProperty (gain, VelmoraIds::value) << " ch " << gain.getProperty (VelmoraIds::channel).toString() << " arr " << (gain.getProperty (VelmoraIds::channel).isArray()) << " type " << gain.getType().toString() << "\n";
-    std::cerr << "DEBUG finished " << processor.hasEngineFinished() << "\n";
-    while (loaded.engine().GetMessageCnt() > 0) { std::cerr << "MSG " << loaded.engine().GetFirstMessage(); loaded.engine().PopFirstMessage(); }
     ASSERT_TRUE (LoadedWidgets::dispatchUntil ([&] { return getWidgetNumberProperty (gain, VelmoraIds::value) == 0.7f; }));
 
     EXPECT_EQ (getWidgetNumberProperty (loaded.node ("padX"), VelmoraIds::valueX), 3.0f);
@@ -106,6 +103,10 @@ TEST (WidgetChannelSync, PollingMovesWidgetsToTheChannelsAnInstrumentWrites)
     processor.updateWidgetsFromChannels();
     EXPECT_EQ (gainChanges.changes.size(), 0);
     EXPECT_EQ (padChanges.changes.size(), 0);
+
+    loaded.setChannel ("padY", 6.0);
+    processor.updateWidgetsFromChannels();
+    EXPECT_EQ (padChanges.changes, juce::StringArray ("valueY"));
 }
 
 TEST (WidgetChannelSync, PollingComparesTheChannelWithTheFloatValue)
@@ -123,11 +124,18 @@ TEST (WidgetChannelSync, PollingComparesTheChannelWithTheFloatValue)
     HostRecorder host (*loaded.parameter ("gain").hostParameter);
     loaded.setChannel ("CSOUND_GESTURES", 1.0);
     processor.updateWidgetsFromChannels();
+    EXPECT_EQ (host.events, (std::vector<juce::String> { "begin", "value 0.100", "end" }));
+    EXPECT_EQ (loaded.channel ("gain"), (double) 0.1f) << "the host parameter wrote the channel again, as a float";
+
+    // From then on the channel holds the widget's own value: nothing more to tell.
     processor.updateWidgetsFromChannels();
-    EXPECT_EQ (host.events.size(), 6u) << "begin, value and end at each update";
+    EXPECT_EQ (host.events.size(), 3u);
+    EXPECT_EQ (changes.changes.size(), 0);
 
     // An "hrange" whose channels both hold 0 is set to 0 and 0.
     LoadedWidgets range ("hrange name(\"band\") channel(\"low\", \"high\") range(0, 1, 0.2:0.8)");
+    range.setChannel ("low", 0.0);
+    range.setChannel ("high", 0.0);
     range.processor->updateWidgetsFromChannels();
     EXPECT_EQ (getWidgetNumberProperty (range.node ("low"), VelmoraIds::minValue), 0.0f);
     EXPECT_EQ (getWidgetNumberProperty (range.node ("low"), VelmoraIds::maxValue), 0.0f);
@@ -301,7 +309,7 @@ TEST (WidgetChannelSync, GesturesBracketHostParameterChangesWhenTheInstrumentAsk
             EXPECT_TRUE (host.events.empty()) << c.gestures;
 
         EXPECT_FALSE (holder.gestureInProgress);
-        EXPECT_EQ (holder.hostParameter->getCurrentValue(), (float) next);
+        EXPECT_EQ (holder.hostParameter->getCurrentValue() == (float) next, c.hostHears) << "only the host's road sets the parameter";
         next += 1.0;
     }
 }

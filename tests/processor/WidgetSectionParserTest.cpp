@@ -201,3 +201,18 @@ TEST (WidgetSectionParser, ContinuationChainIsBounded)
     ASSERT_EQ (section.names(), juce::StringArray ({ "rslider1" }));
     EXPECT_NE (section.text ("rslider1", VelmoraIds::channel), "late");
 }
+
+TEST (WidgetSectionParser, WidgetArrayCopiesAreBoundedPerDocument)
+{
+    juce::String text ("<Velmora>\n");
+
+    for (int i = 0; i < 5; ++i)
+        text << "rslider bounds(0,0,5,5) widgetArray(\"k" << i << "_\", 4096)\n";
+
+    text << "label bounds(0,0,5,5) channel(\"after\")\n</Velmora>";
+    const ParsedSection section (text);
+
+    // Each declared line stays; their copies stop at the document's bound, and parsing goes on.
+    EXPECT_EQ (section.tree.getNumChildren(), 5 + (1 << 14) + 1);
+    EXPECT_EQ (section.tree.getChild (section.tree.getNumChildren() - 1).getType().toString(), "after");
+}

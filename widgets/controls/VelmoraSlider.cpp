@@ -13,35 +13,38 @@
 
 namespace
 {
-    namespace Ids = VelmoraIds;
-    namespace Keys = DrawingPropertyNames;
+namespace Ids = VelmoraIds;
+namespace Keys = DrawingPropertyNames;
 
-    constexpr float pi = 3.1415927f;
+constexpr float pi = 3.1415927f;
 
-    /** The rotary angle of a tracker position: 0 is straight down, 0.5 straight up. */
-    float rotaryAngle (float trackerPosition)
-    {
-        return (2.0f * trackerPosition + 1.0f) * pi;
-    }
+/** The rotary angle of a tracker position: 0 is straight down, 0.5 straight up. */
+float rotaryAngle (float trackerPosition)
+{
+    return (2.0f * trackerPosition + 1.0f) * pi;
+}
 
-    bool isVerticalStyle (const juce::Slider& slider)
-    {
-        return slider.getSliderStyle() == juce::Slider::LinearVertical;
-    }
+bool isVerticalStyle (const juce::Slider& slider)
+{
+    return slider.getSliderStyle() == juce::Slider::LinearVertical;
+}
 
-    bool isHorizontalStyle (const juce::Slider& slider)
-    {
-        return slider.getSliderStyle() == juce::Slider::LinearHorizontal;
-    }
+bool isHorizontalStyle (const juce::Slider& slider)
+{
+    return slider.getSliderStyle() == juce::Slider::LinearHorizontal;
+}
 
-    juce::Rectangle<int> truncated (float x, float y, float w, float h)
-    {
-        return { truncateToInt (x), truncateToInt (y), truncateToInt (w), truncateToInt (h) };
-    }
+juce::Rectangle<int> truncated (float x, float y, float w, float h)
+{
+    return { truncateToInt (x), truncateToInt (y), truncateToInt (w), truncateToInt (h) };
+}
 } // namespace
 
 //==============================================================================
-SliderThumb::SliderThumb (VelmoraSlider* ownerSlider) : owner (ownerSlider) {}
+SliderThumb::SliderThumb (VelmoraSlider* ownerSlider)
+    : owner (ownerSlider)
+{
+}
 
 SliderThumb::~SliderThumb() = default;
 
@@ -111,7 +114,9 @@ void SliderThumb::mouseMove (const juce::MouseEvent& event)
 
 //==============================================================================
 VelmoraSlider::VelmoraSlider (juce::ValueTree widgetTree, VelmoraPluginEditor* owningEditor)
-    : VelmoraWidgetBase (owningEditor), widgetData (widgetTree), thumb (this)
+    : VelmoraWidgetBase (owningEditor)
+    , widgetData (widgetTree)
+    , thumb (this)
 {
     const auto name = getWidgetStringProperty (widgetData, Ids::name);
     setName (name);
@@ -145,9 +150,7 @@ VelmoraSlider::VelmoraSlider (juce::ValueTree widgetTree, VelmoraPluginEditor* o
     applyColours();
     setValueTextBox (kind, truncateToInt (valueTextBox));
 
-    if (getWidgetStringProperty (widgetData, Ids::style) == "flat"
-        && getWidgetStringProperty (widgetData, Ids::imgslider).isEmpty()
-        && getWidgetStringProperty (widgetData, Ids::imgsliderbg).isEmpty())
+    if (getWidgetStringProperty (widgetData, Ids::style) == "flat" && getWidgetStringProperty (widgetData, Ids::imgslider).isEmpty() && getWidgetStringProperty (widgetData, Ids::imgsliderbg).isEmpty())
     {
         if (editor != nullptr)
             flatLookAndFeel.customFont = editor->customFont;
@@ -331,7 +334,8 @@ void VelmoraSlider::initialiseFilmStrip()
 
 void VelmoraSlider::applyColours()
 {
-    const auto colour = [this] (const juce::Identifier& identifier) { return getWidgetColour (widgetData, identifier); };
+    const auto colour = [this] (const juce::Identifier& identifier)
+    { return getWidgetColour (widgetData, identifier); };
     const juce::Colour labelShade (0xff050f14);
 
     slider.setColour (juce::Slider::thumbColourId, colour (Ids::colour));
@@ -358,8 +362,7 @@ void VelmoraSlider::applyColours()
 void VelmoraSlider::decideOnPopup()
 {
     const auto popup = getWidgetStringProperty (widgetData, Ids::popupText);
-    shouldShowPopup = popup != "0"
-                      && (popup.isNotEmpty() || popupPrefix.isNotEmpty() || popupPostfix.isNotEmpty() || valueTextBox != 1.0f);
+    shouldShowPopup = popup != "0" && (popup.isNotEmpty() || popupPrefix.isNotEmpty() || popupPostfix.isNotEmpty() || valueTextBox != 1.0f);
 }
 
 void VelmoraSlider::updateValueLabel (double newValue)
@@ -580,8 +583,8 @@ void VelmoraSlider::layoutRotary (const juce::String& caption)
     else
     {
         slider.setBounds (getLocalBounds());
-        filmStripBounds = v == 0 ? juce::Rectangle<float> { 0.09f * w, 0.05f * h, w - 0.15f * w, h - 0.15f * h }
-                                 : juce::Rectangle<float> { 0.1f * w, 0.0f, w - 0.195f * w, h - 0.195f * h };
+        filmStripBounds = v == 0 ? juce::Rectangle<float>{ 0.09f * w, 0.05f * h, w - 0.15f * w, h - 0.15f * h }
+                                 : juce::Rectangle<float>{ 0.1f * w, 0.0f, w - 0.195f * w, h - 0.195f * h };
     }
 }
 
@@ -612,8 +615,8 @@ void VelmoraSlider::layoutVertical (const juce::String& caption)
             if (v == 1)
                 showValueLabel();
 
-            filmStripBounds = v == 1 ? juce::Rectangle<float> { 0.0f, 0.1f * h, w, h - 0.15f * h }
-                                     : juce::Rectangle<float> { 0.0f, 0.0f, w, 0.9f * h };
+            filmStripBounds = v == 1 ? juce::Rectangle<float>{ 0.0f, 0.1f * h, w, h - 0.15f * h }
+                                     : juce::Rectangle<float>{ 0.0f, 0.0f, w, 0.9f * h };
             slider.setBounds (stripSlider);
         }
         else
@@ -627,7 +630,7 @@ void VelmoraSlider::layoutVertical (const juce::String& caption)
         if (v != 0)
             showValueLabel();
 
-        filmStripBounds = v == 0 ? juce::Rectangle<float> { 0.0f, 0.0f, w, h } : juce::Rectangle<float> { 0.0f, 0.0f, w, 0.9f * h };
+        filmStripBounds = v == 0 ? juce::Rectangle<float>{ 0.0f, 0.0f, w, h } : juce::Rectangle<float>{ 0.0f, 0.0f, w, 0.9f * h };
         slider.setBounds (stripSlider);
     }
     else if (thumbImage.isValid())
@@ -664,8 +667,8 @@ void VelmoraSlider::layoutHorizontal (const juce::String& caption)
             if (v == 1)
                 showValueLabel();
 
-            filmStripBounds = v == 1 ? juce::Rectangle<float> { f - 3.0f, 0.0f, w - 90.0f, h }
-                                     : juce::Rectangle<float> { f - 3.0f, 0.0f, w - (f - 4.0f), h };
+            filmStripBounds = v == 1 ? juce::Rectangle<float>{ f - 3.0f, 0.0f, w - 90.0f, h }
+                                     : juce::Rectangle<float>{ f - 3.0f, 0.0f, w - (f - 4.0f), h };
             slider.setBounds (truncated (w * removeFrom1 + f - 3.0f, 0, w - (f - 4.0f) - w * removeFrom2, h));
         }
         else
@@ -678,7 +681,7 @@ void VelmoraSlider::layoutHorizontal (const juce::String& caption)
         if (v != 0)
             showValueLabel();
 
-        filmStripBounds = v == 0 ? juce::Rectangle<float> { 0.0f, 0.0f, w, h } : juce::Rectangle<float> { 0.0f, 0.0f, w - 50.0f, h };
+        filmStripBounds = v == 0 ? juce::Rectangle<float>{ 0.0f, 0.0f, w, h } : juce::Rectangle<float>{ 0.0f, 0.0f, w - 50.0f, h };
         slider.setBounds (truncated (w * removeFrom1, 0, w - w * removeFrom2, h));
     }
     else if (thumbImage.isValid())

@@ -116,7 +116,7 @@ public:
     int numFrames = 31;
     juce::Image filmStrip;
     int frameWidth = 32, frameHeight = 32;
-    juce::Rectangle<float> filmStripBounds { 0.0f, 0.0f, 80.0f, 80.0f };
+    juce::Rectangle<float> filmStripBounds{ 0.0f, 0.0f, 80.0f, 80.0f };
     juce::Label valueLabel;
     SliderThumb thumb;
     bool shouldShowPopup = true;

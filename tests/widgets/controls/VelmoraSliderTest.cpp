@@ -24,8 +24,7 @@ struct CountingListener : public juce::Slider::Listener
 juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<int> position)
 {
     const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position.toFloat(), {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, position.toFloat(), now, 1, false };
+    return { juce::Desktop::getInstance().getMainMouseSource(), position.toFloat(), {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, position.toFloat(), now, 1, false };
 }
 
 /** Nodes parsed from declaration lines, with image files in a folder beside a document. */
@@ -78,7 +77,7 @@ struct SliderFixture : public ::testing::Test
     }
 
     TemporaryFolder folder;
-    juce::File document { folder.write ("Instrument.csd", "<CsoundSynthesizer></CsoundSynthesizer>") };
+    juce::File document{ folder.write ("Instrument.csd", "<CsoundSynthesizer></CsoundSynthesizer>") };
 };
 
 bool isRed (juce::Colour c)
@@ -311,8 +310,8 @@ TEST_F (SliderFixture, VelocityModeOnlyForPositiveVelocity)
 //==============================================================================
 TEST_F (SliderFixture, FilmstripDrawsTheFrameOfTheValue)
 {
-    const juce::Array<juce::Colour> frames { juce::Colours::red, juce::Colours::lime, juce::Colours::blue,
-                                             juce::Colours::yellow, juce::Colours::magenta };
+    const juce::Array<juce::Colour> frames{ juce::Colours::red, juce::Colours::lime, juce::Colours::blue,
+                                            juce::Colours::yellow, juce::Colours::magenta };
     const auto stripName = uniqueName ("strip");
     writeBands (stripName, 20, 20, frames);
 
@@ -329,7 +328,7 @@ TEST_F (SliderFixture, FilmstripDrawsTheFrameOfTheValue)
     };
 
     // (frames − 1) × proportion, truncated: the last frame only at the maximum.
-    for (const auto& c : { Case { 0.0, 0 }, Case { 0.49, 1 }, Case { 0.5, 2 }, Case { 0.999, 3 }, Case { 1.0, 4 } })
+    for (const auto& c : { Case{ 0.0, 0 }, Case{ 0.49, 1 }, Case{ 0.5, 2 }, Case{ 0.999, 3 }, Case{ 1.0, 4 } })
     {
         setWidgetNumberProperty (widget->widgetData, Ids::value, (float) c.value);
         EXPECT_EQ (widget->getFilmStripFrameIndex(), c.frame) << c.value;
