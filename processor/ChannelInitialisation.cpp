@@ -9,108 +9,108 @@
 
 namespace
 {
-    /** Every number written from a widget passes through single precision, as the widget holds it. */
-    double singlePrecision (const juce::var& value)
+/** Every number written from a widget passes through single precision, as the widget holds it. */
+double singlePrecision (const juce::var& value)
+{
+    return (double) (float) (double) value;
+}
+
+bool isListWidget (const juce::String& type)
+{
+    return type == VelmoraTypes::combobox || type == VelmoraTypes::listbox;
+}
+
+bool listsPresets (const juce::String& fileType)
+{
+    return fileType.contains ("preset") || fileType.contains ("snaps");
+}
+
+/** The path of the listed file that the value names, with or without its extension; the first
+    path when none matches; empty when the folder lists nothing.
+*/
+juce::String findListedFilePath (const juce::ValueTree& widget)
+{
+    juce::StringArray paths, names;
+    int count = 0;
+    findFilesInDirectory (getWidgetStringProperty (widget, VelmoraIds::currentDir),
+                          getWidgetStringProperty (widget, VelmoraIds::fileType),
+                          paths, names, count);
+
+    const auto value = getWidgetStringProperty (widget, VelmoraIds::value);
+
+    for (int k = 0; k < paths.size(); ++k)
+        if (value == names[k] || value == paths[k].fromLastOccurrenceOf ("/", false, false))
+            return paths[k];
+
+    return paths[0];
+}
+
+void writeStringWidgetChannel (Csound& csound, const juce::ValueTree& widget, const juce::String& type, const juce::String& channel)
+{
+    if (type == VelmoraTypes::filebutton)
     {
-        return (double) (float) (double) value;
+        const auto mode = getWidgetStringProperty (widget, VelmoraIds::mode);
+
+        if (mode == "file" || mode == "save" || mode == "directory")
+            writeStringChannel (csound, channel, getWidgetStringProperty (widget, VelmoraIds::file));
     }
-
-    bool isListWidget (const juce::String& type)
+    else if (isListWidget (type))
     {
-        return type == VelmoraTypes::combobox || type == VelmoraTypes::listbox;
-    }
-
-    bool listsPresets (const juce::String& fileType)
-    {
-        return fileType.contains ("preset") || fileType.contains ("snaps");
-    }
-
-    /** The path of the listed file that the value names, with or without its extension; the first
-        path when none matches; empty when the folder lists nothing.
-    */
-    juce::String findListedFilePath (const juce::ValueTree& widget)
-    {
-        juce::StringArray paths, names;
-        int count = 0;
-        findFilesInDirectory (getWidgetStringProperty (widget, VelmoraIds::currentDir),
-                              getWidgetStringProperty (widget, VelmoraIds::fileType),
-                              paths, names, count);
-
-        const auto value = getWidgetStringProperty (widget, VelmoraIds::value);
-
-        for (int k = 0; k < paths.size(); ++k)
-            if (value == names[k] || value == paths[k].fromLastOccurrenceOf ("/", false, false))
-                return paths[k];
-
-        return paths[0];
-    }
-
-    void writeStringWidgetChannel (Csound& csound, const juce::ValueTree& widget, const juce::String& type, const juce::String& channel)
-    {
-        if (type == VelmoraTypes::filebutton)
+        if (listsPresets (getWidgetStringProperty (widget, VelmoraIds::fileType)))
         {
-            const auto mode = getWidgetStringProperty (widget, VelmoraIds::mode);
-
-            if (mode == "file" || mode == "save" || mode == "directory")
-                writeStringChannel (csound, channel, getWidgetStringProperty (widget, VelmoraIds::file));
+            writeStringChannel (csound, channel, getWidgetProperty (widget, VelmoraIds::value).toString());
         }
-        else if (isListWidget (type))
+        else if (getWidgetStringProperty (widget, VelmoraIds::currentDir).isNotEmpty())
         {
-            if (listsPresets (getWidgetStringProperty (widget, VelmoraIds::fileType)))
-            {
-                writeStringChannel (csound, channel, getWidgetProperty (widget, VelmoraIds::value).toString());
-            }
-            else if (getWidgetStringProperty (widget, VelmoraIds::currentDir).isNotEmpty())
-            {
-                writeStringChannel (csound, channel, findListedFilePath (widget).replace ("\\", "/"));
-            }
-            else
-            {
-                const auto items = getWidgetProperty (widget, VelmoraIds::text);
-                const auto* itemArray = items.getArray();
-
-                if (itemArray != nullptr && ! itemArray->isEmpty() && ! itemArray->contains (getWidgetProperty (widget, VelmoraIds::value)))
-                    writeStringChannel (csound, channel, itemArray->getFirst().toString());
-            }
+            writeStringChannel (csound, channel, findListedFilePath (widget).replace ("\\", "/"));
         }
-        else if (type == VelmoraTypes::texteditor)
+        else
         {
-            writeStringChannel (csound, channel, getWidgetStringProperty (widget, VelmoraIds::text));
+            const auto items = getWidgetProperty (widget, VelmoraIds::text);
+            const auto* itemArray = items.getArray();
+
+            if (itemArray != nullptr && ! itemArray->isEmpty() && ! itemArray->contains (getWidgetProperty (widget, VelmoraIds::value)))
+                writeStringChannel (csound, channel, itemArray->getFirst().toString());
         }
     }
-
-    void writeNumericWidgetChannels (Csound& csound, juce::ValueTree& widget, const juce::String& type, const juce::String& channel, bool firstChannelInitialisation)
+    else if (type == VelmoraTypes::texteditor)
     {
-        if (type == VelmoraTypes::xypad)
-        {
-            csound.SetControlChannel (getWidgetStringProperty (widget, VelmoraIds::xChannel).toRawUTF8(), singlePrecision (getWidgetProperty (widget, VelmoraIds::valueX)));
-            csound.SetControlChannel (getWidgetStringProperty (widget, VelmoraIds::yChannel).toRawUTF8(), singlePrecision (getWidgetProperty (widget, VelmoraIds::valueY)));
-        }
-        else if (type == VelmoraTypes::hrange || type == VelmoraTypes::vrange)
-        {
-            const auto channels = getWidgetProperty (widget, VelmoraIds::channel);
-            const auto* names = channels.getArray();
+        writeStringChannel (csound, channel, getWidgetStringProperty (widget, VelmoraIds::text));
+    }
+}
 
-            if (names != nullptr && names->size() == 2)
-            {
-                csound.SetControlChannel (names->getReference (0).toString().toRawUTF8(), singlePrecision (getWidgetProperty (widget, VelmoraIds::minValue)));
-                csound.SetControlChannel (names->getReference (1).toString().toRawUTF8(), singlePrecision (getWidgetProperty (widget, VelmoraIds::maxValue)));
-            }
-        }
-        else if (type != VelmoraTypes::cvoutput && type != VelmoraTypes::cvinput)
-        {
-            const auto value = singlePrecision (getWidgetProperty (widget, VelmoraIds::value));
-            csound.SetControlChannel (channel.toRawUTF8(), value);
+void writeNumericWidgetChannels (Csound& csound, juce::ValueTree& widget, const juce::String& type, const juce::String& channel, bool firstChannelInitialisation)
+{
+    if (type == VelmoraTypes::xypad)
+    {
+        csound.SetControlChannel (getWidgetStringProperty (widget, VelmoraIds::xChannel).toRawUTF8(), singlePrecision (getWidgetProperty (widget, VelmoraIds::valueX)));
+        csound.SetControlChannel (getWidgetStringProperty (widget, VelmoraIds::yChannel).toRawUTF8(), singlePrecision (getWidgetProperty (widget, VelmoraIds::valueY)));
+    }
+    else if (type == VelmoraTypes::hrange || type == VelmoraTypes::vrange)
+    {
+        const auto channels = getWidgetProperty (widget, VelmoraIds::channel);
+        const auto* names = channels.getArray();
 
-            if (firstChannelInitialisation && (type == VelmoraTypes::rslider || type == VelmoraTypes::vslider || type == VelmoraTypes::hslider))
-                setWidgetNumberProperty (widget, VelmoraIds::defaultValue, (float) value);
+        if (names != nullptr && names->size() == 2)
+        {
+            csound.SetControlChannel (names->getReference (0).toString().toRawUTF8(), singlePrecision (getWidgetProperty (widget, VelmoraIds::minValue)));
+            csound.SetControlChannel (names->getReference (1).toString().toRawUTF8(), singlePrecision (getWidgetProperty (widget, VelmoraIds::maxValue)));
         }
     }
-
-    juce::String escapedPath (const juce::File& folder)
+    else if (type != VelmoraTypes::cvoutput && type != VelmoraTypes::cvinput)
     {
-        return folder.getFullPathName().replace ("\\", "\\\\");
+        const auto value = singlePrecision (getWidgetProperty (widget, VelmoraIds::value));
+        csound.SetControlChannel (channel.toRawUTF8(), value);
+
+        if (firstChannelInitialisation && (type == VelmoraTypes::rslider || type == VelmoraTypes::vslider || type == VelmoraTypes::hslider))
+            setWidgetNumberProperty (widget, VelmoraIds::defaultValue, (float) value);
     }
+}
+
+juce::String escapedPath (const juce::File& folder)
+{
+    return folder.getFullPathName().replace ("\\", "\\\\");
+}
 } // namespace
 
 void writeStringChannel (Csound& csound, const juce::String& name, const juce::String& text)
@@ -173,7 +173,7 @@ void writeReservedChannels (Csound& csound, const juce::File& workingDirectory, 
 
 void writeTransportChannels (Csound& csound, const juce::AudioPlayHead::PositionInfo& position)
 {
-    const auto signature = position.getTimeSignature().orFallback (juce::AudioPlayHead::TimeSignature {});
+    const auto signature = position.getTimeSignature().orFallback (juce::AudioPlayHead::TimeSignature{});
 
     csound.SetControlChannel (VelmoraChannels::HOST_BPM.toRawUTF8(), position.getBpm().orFallback (120.0));
     csound.SetControlChannel (VelmoraChannels::TIME_IN_SECONDS.toRawUTF8(), position.getTimeInSeconds().orFallback (0.0));
@@ -187,10 +187,10 @@ void writeTransportChannels (Csound& csound, const juce::AudioPlayHead::Position
 
 juce::String formatCtimeText (std::time_t time)
 {
-    static const char* const days[] { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
-    static const char* const months[] { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    static const char* const days[]{ "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+    static const char* const months[]{ "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
 
-    std::tm local {};
+    std::tm local{};
 
     if (localtime_r (&time, &local) == nullptr)
         return "\n";

@@ -12,23 +12,23 @@
 
 namespace
 {
-    juce::ValueTree parseScratch (const juce::String& text)
-    {
-        juce::ValueTree scratch ("scratch");
-        parseWidgetDeclaration (scratch, text, 0);
-        return scratch;
-    }
+juce::ValueTree parseScratch (const juce::String& text)
+{
+    juce::ValueTree scratch ("scratch");
+    parseWidgetDeclaration (scratch, text, 0);
+    return scratch;
+}
 
-    /** Inserts the new lines before index at, in one move of the lines after it. */
-    void insertLines (juce::StringArray& lines, int at, const juce::StringArray& newLines)
-    {
-        lines.strings.insertArray (at, newLines.strings.begin(), newLines.size());
-    }
+/** Inserts the new lines before index at, in one move of the lines after it. */
+void insertLines (juce::StringArray& lines, int at, const juce::StringArray& newLines)
+{
+    lines.strings.insertArray (at, newLines.strings.begin(), newLines.size());
+}
 
-    bool isTagLine (const juce::String& line, const char* openingOrClosing1, const char* openingOrClosing2)
-    {
-        return line == openingOrClosing1 || line == openingOrClosing2;
-    }
+bool isTagLine (const juce::String& line, const char* openingOrClosing1, const char* openingOrClosing2)
+{
+    return line == openingOrClosing1 || line == openingOrClosing2;
+}
 } // namespace
 
 void readFormSize (const juce::File& document, int& formWidth, int& formHeight)
@@ -60,7 +60,7 @@ juce::String escapePlantFileText (const juce::File& file)
     for (int i = 0; i < lines.size() - 1; ++i)
     {
         if (inCodeBlock)
-            {
+        {
             auto line = replaceAll (lines[i], "&", "&amp;");
             line = replaceAll (replaceAll (line, "<", "&lt;"), ">", "&gt;");
             lines.set (i, replaceAll (replaceAll (line, "\"", "$quote;"), "'", "&apos;"));
@@ -131,8 +131,7 @@ bool addImports (juce::StringArray& lines, DocumentLoadContext& context)
     juce::Array<int> depth;
     depth.insertMultiple (0, 0, lines.size());
 
-
-    std::set<juce::String> importedFiles { context.document.getFullPathName() };
+    std::set<juce::String> importedFiles{ context.document.getFullPathName() };
     const auto folder = context.document.getParentDirectory();
     bool declaresImports = false, skipLogged = false;
 
@@ -165,8 +164,7 @@ bool addImports (juce::StringArray& lines, DocumentLoadContext& context)
             if (! file.existsAsFile())
                 continue;
 
-            if (depth[i] >= ImportLimits::maximumNesting || importedFiles.count (file.getFullPathName()) > 0
-                || file.getSize() > ImportLimits::maximumFileBytes)
+            if (depth[i] >= ImportLimits::maximumNesting || importedFiles.count (file.getFullPathName()) > 0 || file.getSize() > ImportLimits::maximumFileBytes)
             {
                 if (! skipLogged)
                     juce::Logger::writeToLog ("Import of " + file.getFullPathName() + " skipped: imported already, nested too deeply or too large");

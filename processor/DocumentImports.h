@@ -5,11 +5,11 @@
 /** Limits on what imports may add to one load. */
 namespace ImportLimits
 {
-    /** Imports declared by lines that were themselves imported this many levels deep are skipped. */
-    inline constexpr int maximumNesting = 16;
+/** Imports declared by lines that were themselves imported this many levels deep are skipped. */
+inline constexpr int maximumNesting = 16;
 
-    /** Larger imported files are skipped. */
-    inline constexpr juce::int64 maximumFileBytes = 64 << 20;
+/** Larger imported files are skipped. */
+inline constexpr juce::int64 maximumFileBytes = 64 << 20;
 } // namespace ImportLimits
 
 /** Sets the form's size as the document on disk declares it, before imports: the last form line

@@ -14,12 +14,12 @@ struct DocumentLoadContext
                          juce::var& macroStringList,
                          juce::Array<PlantDefinition>& plants,
                          juce::StringArray& scriptOutput)
-        : document (documentFile),
-          macros (macroTable),
-          macroNames (macroNameList),
-          macroStrings (macroStringList),
-          plantDefinitions (plants),
-          scriptOutputLines (scriptOutput)
+        : document (documentFile)
+        , macros (macroTable)
+        , macroNames (macroNameList)
+        , macroStrings (macroStringList)
+        , plantDefinitions (plants)
+        , scriptOutputLines (scriptOutput)
     {
     }
 

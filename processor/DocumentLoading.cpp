@@ -8,24 +8,23 @@
 
 namespace
 {
-    DocumentLoadContext makeLoadContext (VelmoraPluginProcessor& processor)
-    {
-        DocumentLoadContext context (processor.loadedCsdFile, processor.macros, processor.macroNames, processor.macroStrings,
-                                     processor.plantDefinitions, processor.scriptOutputLines);
-        context.formWidth = processor.formWidth;
-        context.formHeight = processor.formHeight;
-        return context;
-    }
+DocumentLoadContext makeLoadContext (VelmoraPluginProcessor& processor)
+{
+    DocumentLoadContext context (processor.loadedCsdFile, processor.macros, processor.macroNames, processor.macroStrings,
+                                 processor.plantDefinitions, processor.scriptOutputLines);
+    context.formWidth = processor.formWidth;
+    context.formHeight = processor.formHeight;
+    return context;
+}
 
-    /** Queues a load's script errors; they are shown after the load, with the editor's look. */
-    void reportScriptErrors (VelmoraPluginProcessor& processor, const juce::StringArray& errors)
-    {
-        processor.scriptErrorReporter.report (errors, [&processor] (const juce::String& message)
-        {
+/** Queues a load's script errors; they are shown after the load, with the editor's look. */
+void reportScriptErrors (VelmoraPluginProcessor& processor, const juce::StringArray& errors)
+{
+    processor.scriptErrorReporter.report (errors, [&processor] (const juce::String& message)
+                                          {
             auto* editor = processor.getActiveEditor();
-            showMessageWindow (message, editor != nullptr ? &editor->getLookAndFeel() : &juce::LookAndFeel::getDefaultLookAndFeel());
-        });
-    }
+            showMessageWindow (message, editor != nullptr ? &editor->getLookAndFeel() : &juce::LookAndFeel::getDefaultLookAndFeel()); });
+}
 } // namespace
 
 void VelmoraPluginProcessor::loadCsd (juce::File file, bool shouldCreateParameters)

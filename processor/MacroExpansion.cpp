@@ -38,8 +38,7 @@ void collectMacros (const juce::StringArray& lines,
 
         // Every widget node keeps a copy of the names and values, so their number is bounded; the
         // table outlives reloads, so it is bounded as well.
-        if (names.size() >= MacroLimits::maximumDefinitions
-            || (! macros.contains (name) && macros.size() >= MacroLimits::maximumDefinitions + 2))
+        if (names.size() >= MacroLimits::maximumDefinitions || (! macros.contains (name) && macros.size() >= MacroLimits::maximumDefinitions + 2))
         {
             if (! limitLogged)
                 juce::Logger::writeToLog ("Macro definitions beyond " + juce::String (MacroLimits::maximumDefinitions) + " ignored");
@@ -76,19 +75,19 @@ void collectMacros (const juce::StringArray& lines,
 
 namespace
 {
-    /** The line's length once every occurrence of the name is replaced by the value. */
-    juce::int64 lengthAfterReplacing (const juce::String& line, const juce::String& name, const juce::String& value)
-    {
-        // Counted on the UTF-8 bytes: searching a juce::String from an index walks it from its start.
-        const std::string text (line.toRawUTF8()), key (name.toRawUTF8());
-        juce::int64 occurrences = 0;
+/** The line's length once every occurrence of the name is replaced by the value. */
+juce::int64 lengthAfterReplacing (const juce::String& line, const juce::String& name, const juce::String& value)
+{
+    // Counted on the UTF-8 bytes: searching a juce::String from an index walks it from its start.
+    const std::string text (line.toRawUTF8()), key (name.toRawUTF8());
+    juce::int64 occurrences = 0;
 
-        if (! key.empty())
-            for (auto at = text.find (key); at != std::string::npos; at = text.find (key, at + key.size()))
-                ++occurrences;
+    if (! key.empty())
+        for (auto at = text.find (key); at != std::string::npos; at = text.find (key, at + key.size()))
+            ++occurrences;
 
-        return (juce::int64) line.length() + occurrences * (value.length() - name.length());
-    }
+    return (juce::int64) line.length() + occurrences * (value.length() - name.length());
+}
 } // namespace
 
 void expandMacros (juce::String& line, const juce::NamedValueSet& macros)

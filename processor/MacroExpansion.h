@@ -5,11 +5,11 @@
 /** Limits on what macros may make of a document. */
 namespace MacroLimits
 {
-    /** Definitions beyond this many in one document are ignored. */
-    inline constexpr int maximumDefinitions = 4096;
+/** Definitions beyond this many in one document are ignored. */
+inline constexpr int maximumDefinitions = 4096;
 
-    /** A use whose expansion would make the line longer than this is left unexpanded. */
-    inline constexpr int maximumExpandedLength = 1 << 20;
+/** A use whose expansion would make the line longer than this is left unexpanded. */
+inline constexpr int maximumExpandedLength = 1 << 20;
 } // namespace MacroLimits
 
 /** Splits a line into tokens at spaces, line breaks and tabs, keeping double-quoted text (with its

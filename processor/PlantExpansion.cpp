@@ -7,85 +7,85 @@
 
 namespace
 {
-    /** Index of the first snapshot line that is the instance line, -1 when there is none. */
-    int findSurrogateLineNumber (const juce::StringArray& snapshot, const juce::String& instanceLine)
-    {
-        for (int j = 0; j < snapshot.size(); ++j)
-            if (snapshot[j].trim() == instanceLine)
-                return j;
+/** Index of the first snapshot line that is the instance line, -1 when there is none. */
+int findSurrogateLineNumber (const juce::StringArray& snapshot, const juce::String& instanceLine)
+{
+    for (int j = 0; j < snapshot.size(); ++j)
+        if (snapshot[j].trim() == instanceLine)
+            return j;
 
-        return -1;
+    return -1;
+}
+
+/** The frame's size over the instance's, 1 for a frame without extent on that axis. */
+double scaleFactor (double instanceExtent, double frameExtent)
+{
+    return frameExtent != 0.0 ? instanceExtent / frameExtent : 1.0;
+}
+
+juce::var prefixedChannels (const juce::var& channels, const juce::String& prefix)
+{
+    juce::Array<juce::var> prefixed;
+
+    if (const auto* names = channels.getArray())
+        for (const auto& name : *names)
+            prefixed.add (prefix + name.toString());
+
+    return prefixed;
+}
+
+struct BlockScale
+{
+    double horizontal = 1.0, vertical = 1.0;
+    bool nextIsRoot = true;
+};
+
+juce::String makeBlockLine (const juce::String& codeLine,
+                            const juce::ValueTree& instance,
+                            int plantSize,
+                            int surrogateLineNumber,
+                            BlockScale& scale,
+                            DocumentLoadContext& context)
+{
+    auto expanded = codeLine;
+    context.expandMacros (expanded);
+
+    juce::ValueTree widget ("plantWidget");
+    parseWidgetDeclaration (widget, expanded.trim(), -99);
+    setWidgetNumberProperty (widget, VelmoraIds::plant, (float) plantSize);
+    setWidgetNumberProperty (widget, VelmoraIds::surrogatelinenumber, (float) surrogateLineNumber);
+
+    if (scale.nextIsRoot)
+    {
+        scale.horizontal = scaleFactor (getWidgetNumberProperty (instance, VelmoraIds::width), getWidgetNumberProperty (widget, VelmoraIds::width));
+        scale.vertical = scaleFactor (getWidgetNumberProperty (instance, VelmoraIds::height), getWidgetNumberProperty (widget, VelmoraIds::height));
+        setWidgetBounds (widget, getWidgetBounds (instance));
+    }
+    else
+    {
+        const auto scaled = [&widget] (const juce::Identifier& id, double factor)
+        { setWidgetNumberProperty (widget, id, (float) (getWidgetNumberProperty (widget, id) * factor)); };
+
+        scaled (VelmoraIds::width, scale.horizontal);
+        scaled (VelmoraIds::left, scale.horizontal);
+        scaled (VelmoraIds::height, scale.vertical);
+        scaled (VelmoraIds::top, scale.vertical);
     }
 
-    /** The frame's size over the instance's, 1 for a frame without extent on that axis. */
-    double scaleFactor (double instanceExtent, double frameExtent)
-    {
-        return frameExtent != 0.0 ? instanceExtent / frameExtent : 1.0;
-    }
+    const auto instanceChannel = getWidgetStringProperty (instance, VelmoraIds::channel);
+    setWidgetProperty (widget, VelmoraIds::channel, prefixedChannels (getWidgetProperty (widget, VelmoraIds::channel), instanceChannel));
 
-    juce::var prefixedChannels (const juce::var& channels, const juce::String& prefix)
-    {
-        juce::Array<juce::var> prefixed;
+    const auto identChannel = getWidgetStringProperty (widget, VelmoraIds::identChannel);
 
-        if (const auto* names = channels.getArray())
-            for (const auto& name : *names)
-                prefixed.add (prefix + name.toString());
+    if (identChannel.isNotEmpty())
+        setWidgetStringProperty (widget, VelmoraIds::identChannel, instanceChannel + identChannel);
 
-        return prefixed;
-    }
+    setWidgetProperty (widget, VelmoraIds::macronames, context.macroNames);
+    setWidgetProperty (widget, VelmoraIds::macrostrings, context.macroStrings);
 
-    struct BlockScale
-    {
-        double horizontal = 1.0, vertical = 1.0;
-        bool nextIsRoot = true;
-    };
-
-    juce::String makeBlockLine (const juce::String& codeLine,
-                                const juce::ValueTree& instance,
-                                int plantSize,
-                                int surrogateLineNumber,
-                                BlockScale& scale,
-                                DocumentLoadContext& context)
-    {
-        auto expanded = codeLine;
-        context.expandMacros (expanded);
-
-        juce::ValueTree widget ("plantWidget");
-        parseWidgetDeclaration (widget, expanded.trim(), -99);
-        setWidgetNumberProperty (widget, VelmoraIds::plant, (float) plantSize);
-        setWidgetNumberProperty (widget, VelmoraIds::surrogatelinenumber, (float) surrogateLineNumber);
-
-        if (scale.nextIsRoot)
-        {
-            scale.horizontal = scaleFactor (getWidgetNumberProperty (instance, VelmoraIds::width), getWidgetNumberProperty (widget, VelmoraIds::width));
-            scale.vertical = scaleFactor (getWidgetNumberProperty (instance, VelmoraIds::height), getWidgetNumberProperty (widget, VelmoraIds::height));
-            setWidgetBounds (widget, getWidgetBounds (instance));
-        }
-        else
-        {
-            const auto scaled = [&widget] (const juce::Identifier& id, double factor)
-            { setWidgetNumberProperty (widget, id, (float) (getWidgetNumberProperty (widget, id) * factor)); };
-
-            scaled (VelmoraIds::width, scale.horizontal);
-            scaled (VelmoraIds::left, scale.horizontal);
-            scaled (VelmoraIds::height, scale.vertical);
-            scaled (VelmoraIds::top, scale.vertical);
-        }
-
-        const auto instanceChannel = getWidgetStringProperty (instance, VelmoraIds::channel);
-        setWidgetProperty (widget, VelmoraIds::channel, prefixedChannels (getWidgetProperty (widget, VelmoraIds::channel), instanceChannel));
-
-        const auto identChannel = getWidgetStringProperty (widget, VelmoraIds::identChannel);
-
-        if (identChannel.isNotEmpty())
-            setWidgetStringProperty (widget, VelmoraIds::identChannel, instanceChannel + identChannel);
-
-        setWidgetProperty (widget, VelmoraIds::macronames, context.macroNames);
-        setWidgetProperty (widget, VelmoraIds::macrostrings, context.macroStrings);
-
-        scale.nextIsRoot = false;
-        return updateDeclarationLine (widget, expanded) + (codeLine.contains ("{") ? "{" : "");
-    }
+    scale.nextIsRoot = false;
+    return updateDeclarationLine (widget, expanded) + (codeLine.contains ("{") ? "{" : "");
+}
 } // namespace
 
 void expandPlantBlocks (juce::StringArray& lines, DocumentLoadContext& context)
@@ -116,7 +116,7 @@ void expandPlantBlocks (juce::StringArray& lines, DocumentLoadContext& context)
             continue;
         }
 
-        juce::StringArray block { juce::String() };
+        juce::StringArray block{ juce::String() };
         BlockScale scale;
 
         auto instanceLine = line;

@@ -5,8 +5,8 @@
 /** Limits on what plant expansion may add to one load. */
 namespace PlantExpansionLimits
 {
-    /** Plant instances stop being expanded once the blocks of this load have added this many lines. */
-    inline constexpr int maximumGeneratedLines = 1 << 16;
+/** Plant instances stop being expanded once the blocks of this load have added this many lines. */
+inline constexpr int maximumGeneratedLines = 1 << 16;
 } // namespace PlantExpansionLimits
 
 /** Replaces each plant instance of the widget section by the plant's widget lines: a block placed

@@ -8,26 +8,26 @@
 
 namespace
 {
-    bool writeAll (int fd, const char* data, size_t size)
+bool writeAll (int fd, const char* data, size_t size)
+{
+    while (size > 0)
     {
-        while (size > 0)
+        const auto written = ::write (fd, data, size);
+
+        if (written < 0)
         {
-            const auto written = ::write (fd, data, size);
+            if (errno == EINTR)
+                continue;
 
-            if (written < 0)
-            {
-                if (errno == EINTR)
-                    continue;
-
-                return false;
-            }
-
-            data += written;
-            size -= (size_t) written;
+            return false;
         }
 
-        return true;
+        data += written;
+        size -= (size_t) written;
     }
+
+    return true;
+}
 } // namespace
 
 TemporaryDocumentCopy::~TemporaryDocumentCopy()

@@ -10,78 +10,78 @@
 
 namespace
 {
-    /** The widget's range, made safe for the conversions: a range that is empty or reversed is
-        widened to start + 1 (the slider's own rule), a skew that is not positive counts as 1, so no
-        document value makes a conversion divide by zero or yield NaN.
-    */
-    juce::NormalisableRange<float> makeSafeRange (float start, float end, float interval, float skew)
-    {
-        if (! std::isfinite (start))
-            start = 0.0f;
+/** The widget's range, made safe for the conversions: a range that is empty or reversed is
+    widened to start + 1 (the slider's own rule), a skew that is not positive counts as 1, so no
+    document value makes a conversion divide by zero or yield NaN.
+*/
+juce::NormalisableRange<float> makeSafeRange (float start, float end, float interval, float skew)
+{
+    if (! std::isfinite (start))
+        start = 0.0f;
 
-        if (! std::isfinite (end) || ! (end > start))
-            end = start + 1.0f;
+    if (! std::isfinite (end) || ! (end > start))
+        end = start + 1.0f;
 
-        if (! (end > start)) // start + 1 is start itself for very large starts
-            end = std::nextafter (start, std::numeric_limits<float>::infinity());
+    if (! (end > start)) // start + 1 is start itself for very large starts
+        end = std::nextafter (start, std::numeric_limits<float>::infinity());
 
-        if (! std::isfinite (interval) || interval < 0.0f)
-            interval = 0.0f;
+    if (! std::isfinite (interval) || interval < 0.0f)
+        interval = 0.0f;
 
-        if (! std::isfinite (skew) || skew <= 0.0f)
-            skew = 1.0f;
+    if (! std::isfinite (skew) || skew <= 0.0f)
+        skew = 1.0f;
 
-        return { start, end, interval, skew, false };
-    }
+    return { start, end, interval, skew, false };
+}
 
-    /** The nearest whole number; a value exactly halfway goes to the even neighbour. */
-    float roundHalfToEven (float value)
-    {
-        const auto lower = std::floor (value);
-        const auto fraction = value - lower;
+/** The nearest whole number; a value exactly halfway goes to the even neighbour. */
+float roundHalfToEven (float value)
+{
+    const auto lower = std::floor (value);
+    const auto fraction = value - lower;
 
-        if (fraction < 0.5f)
-            return lower;
+    if (fraction < 0.5f)
+        return lower;
 
-        if (fraction > 0.5f)
-            return lower + 1.0f;
+    if (fraction > 0.5f)
+        return lower + 1.0f;
 
-        return std::fmod (lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
-    }
+    return std::fmod (lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
+}
 
-    juce::uint32 bitsOf (float value) noexcept
-    {
-        juce::uint32 bits;
-        std::memcpy (&bits, &value, sizeof (bits));
-        return bits;
-    }
+juce::uint32 bitsOf (float value) noexcept
+{
+    juce::uint32 bits;
+    std::memcpy (&bits, &value, sizeof (bits));
+    return bits;
+}
 
-    float floatOf (juce::uint32 bits) noexcept
-    {
-        float value;
-        std::memcpy (&value, &bits, sizeof (value));
-        return value;
-    }
+float floatOf (juce::uint32 bits) noexcept
+{
+    float value;
+    std::memcpy (&value, &bits, sizeof (value));
+    return value;
+}
 } // namespace
 
 //==============================================================================
 VelmoraPluginParameter::VelmoraHostParameter::VelmoraHostParameter (VelmoraPluginProcessor& owner, juce::ValueTree widgetNode,
-                                                                   const juce::String& channelName, const juce::String& parameterIdentifier,
-                                                                   float start, float end, float defaultValue, float interval,
-                                                                   float skew, const juce::String& valuePrefix,
-                                                                   const juce::String& valuePostfix, bool roundsToIntegers)
-    : juce::AudioParameterFloat (juce::ParameterID { parameterIdentifier },
+                                                                    const juce::String& channelName, const juce::String& parameterIdentifier,
+                                                                    float start, float end, float defaultValue, float interval,
+                                                                    float skew, const juce::String& valuePrefix,
+                                                                    const juce::String& valuePostfix, bool roundsToIntegers)
+    : juce::AudioParameterFloat (juce::ParameterID{ parameterIdentifier },
                                  channelName,
                                  makeSafeRange (start, end, interval, skew),
                                  defaultValue,
-                                 juce::AudioParameterFloatAttributes().withCategory (juce::AudioProcessorParameter::genericParameter)),
-      channel (channelName),
-      prefix (valuePrefix),
-      postfix (valuePostfix),
-      currentValue (defaultValue),
-      isInteger (roundsToIntegers),
-      processor (owner),
-      widgetTree (widgetNode)
+                                 juce::AudioParameterFloatAttributes().withCategory (juce::AudioProcessorParameter::genericParameter))
+    , channel (channelName)
+    , prefix (valuePrefix)
+    , postfix (valuePostfix)
+    , currentValue (defaultValue)
+    , isInteger (roundsToIntegers)
+    , processor (owner)
+    , widgetTree (widgetNode)
 {
 }
 
@@ -98,8 +98,8 @@ float VelmoraPluginParameter::VelmoraHostParameter::toNormalised (float widgetVa
         return 0.0f;
 
     // Clamped here already, so out-of-range values are no fault of the range.
-    const auto& range = getNormalisableRange();
-    return range.convertTo0to1 (juce::jlimit (range.start, range.end, widgetValue));
+    const auto& widgetRange = getNormalisableRange();
+    return widgetRange.convertTo0to1 (juce::jlimit (widgetRange.start, widgetRange.end, widgetValue));
 }
 
 float VelmoraPluginParameter::VelmoraHostParameter::toWidgetValue (float normalisedValue) const noexcept
@@ -137,8 +137,7 @@ void VelmoraPluginParameter::VelmoraHostParameter::postToWidget (float widgetVal
                                          {
                                              // A later value, posted either way, supersedes this one.
                                              if (latest->load() == post)
-                                                 applyParameterValueToWidget (node, channelName, widgetValue);
-                                         });
+                                                 applyParameterValueToWidget (node, channelName, widgetValue); });
         return;
     }
 
@@ -200,9 +199,9 @@ VelmoraPluginParameter::VelmoraPluginParameter (VelmoraPluginProcessor& processo
                                                 bool automatable, const juce::String& prefix,
                                                 const juce::String& postfix, bool isInteger)
     : hostParameter (new VelmoraHostParameter (processor, widgetTree, channel, identifier, start, end, defaultValue,
-                                               interval, skew, prefix, postfix, isInteger)),
-      parameterId (identifier),
-      isAutomatable (automatable)
+                                               interval, skew, prefix, postfix, isInteger))
+    , parameterId (identifier)
+    , isAutomatable (automatable)
 {
 }
 

@@ -18,200 +18,201 @@
 
 namespace
 {
-    /** Mirrors the engine's string-channel storage (csoundCore.h's STRINGDAT). */
-    struct EngineStringData
+/** Mirrors the engine's string-channel storage (csoundCore.h's STRINGDAT). */
+struct EngineStringData
+{
+    char* data;
+    int size;
+};
+
+/** Everything one host parameter is made from. */
+struct ParameterDescription
+{
+    juce::ValueTree node;
+    juce::String parameterId, channel;
+    float start = 0.0f, end = 1.0f, defaultValue = 0.0f, interval = 1.0f, skew = 1.0f;
+    bool automatable = false;
+    juce::String prefix, postfix;
+    bool isInteger = false;
+};
+
+/** The text of element index of an array property; empty when it is no array or too short. */
+juce::String elementText (const juce::var& value, int index)
+{
+    if (const auto* elements = value.getArray())
+        if (juce::isPositiveAndBelow (index, elements->size()))
+            return elements->getReference (index).toString();
+
+    return {};
+}
+
+int arraySize (const juce::var& value)
+{
+    const auto* elements = value.getArray();
+    return elements != nullptr ? elements->size() : 0;
+}
+
+int randomWholeNumber()
+{
+    return juce::Random::getSystemRandom().nextInt();
+}
+
+/** The host parameters that the widgets of the tree give, in tree order (one or two per widget). */
+std::vector<ParameterDescription> describeParameters (juce::ValueTree widgetTree)
+{
+    std::vector<ParameterDescription> descriptions;
+    const auto automatableTypes = getAutomatableWidgetTypes();
+
+    for (auto child : widgetTree)
     {
-        char* data;
-        int size;
-    };
+        const auto type = getWidgetStringProperty (child, VelmoraIds::type);
 
-    /** Everything one host parameter is made from. */
-    struct ParameterDescription
-    {
-        juce::ValueTree node;
-        juce::String parameterId, channel;
-        float start = 0.0f, end = 1.0f, defaultValue = 0.0f, interval = 1.0f, skew = 1.0f;
-        bool automatable = false;
-        juce::String prefix, postfix;
-        bool isInteger = false;
-    };
+        if (! automatableTypes.contains (type))
+            continue;
 
-    /** The text of element index of an array property; empty when it is no array or too short. */
-    juce::String elementText (const juce::var& value, int index)
-    {
-        if (const auto* elements = value.getArray())
-            if (juce::isPositiveAndBelow (index, elements->size()))
-                return elements->getReference (index).toString();
+        ParameterDescription common;
+        common.node = child;
+        common.automatable = getWidgetNumberProperty (child, VelmoraIds::automatable) != 0.0f;
+        common.prefix = getWidgetStringProperty (child, VelmoraIds::valuePrefix);
+        common.postfix = getWidgetStringProperty (child, VelmoraIds::valuePostfix);
+        common.parameterId = getWidgetStringProperty (child, VelmoraIds::name);
+        common.channel = getWidgetStringProperty (child, VelmoraIds::channel);
+        common.defaultValue = getWidgetNumberProperty (child, VelmoraIds::value);
 
-        return {};
-    }
+        const auto name = common.parameterId;
+        const auto channels = getWidgetProperty (child, VelmoraIds::channel);
+        const auto number = [&child] (const juce::Identifier& id)
+        { return getWidgetNumberProperty (child, id); };
 
-    int arraySize (const juce::var& value)
-    {
-        const auto* elements = value.getArray();
-        return elements != nullptr ? elements->size() : 0;
-    }
-
-    int randomWholeNumber()
-    {
-        return juce::Random::getSystemRandom().nextInt();
-    }
-
-    /** The host parameters that the widgets of the tree give, in tree order (one or two per widget). */
-    std::vector<ParameterDescription> describeParameters (juce::ValueTree widgetTree)
-    {
-        std::vector<ParameterDescription> descriptions;
-        const auto automatableTypes = getAutomatableWidgetTypes();
-
-        for (auto child : widgetTree)
+        if (type == VelmoraTypes::xypad)
         {
-            const auto type = getWidgetStringProperty (child, VelmoraIds::type);
-
-            if (! automatableTypes.contains (type))
+            if (arraySize (channels) < 2)
                 continue;
 
-            ParameterDescription common;
-            common.node = child;
-            common.automatable = getWidgetNumberProperty (child, VelmoraIds::automatable) != 0.0f;
-            common.prefix = getWidgetStringProperty (child, VelmoraIds::valuePrefix);
-            common.postfix = getWidgetStringProperty (child, VelmoraIds::valuePostfix);
-            common.parameterId = getWidgetStringProperty (child, VelmoraIds::name);
-            common.channel = getWidgetStringProperty (child, VelmoraIds::channel);
-            common.defaultValue = getWidgetNumberProperty (child, VelmoraIds::value);
+            const auto prefixes = getWidgetProperty (child, VelmoraIds::valuePrefix);
+            const auto postfixes = getWidgetProperty (child, VelmoraIds::valuePostfix);
 
-            const auto name = common.parameterId;
-            const auto channels = getWidgetProperty (child, VelmoraIds::channel);
-            const auto number = [&child] (const juce::Identifier& id) { return getWidgetNumberProperty (child, id); };
-
-            if (type == VelmoraTypes::xypad)
-            {
-                if (arraySize (channels) < 2)
-                    continue;
-
-                const auto prefixes = getWidgetProperty (child, VelmoraIds::valuePrefix);
-                const auto postfixes = getWidgetProperty (child, VelmoraIds::valuePostfix);
-
-                for (int axis = 0; axis < 2; ++axis)
-                {
-                    auto description = common;
-                    description.parameterId = name + (axis == 0 ? "_x" : "_y");
-                    description.channel = elementText (channels, axis);
-                    description.start = number (axis == 0 ? VelmoraIds::minxX : VelmoraIds::minY);
-                    description.end = number (axis == 0 ? VelmoraIds::maxX : VelmoraIds::maxY);
-                    description.interval = number (VelmoraIds::increment);
-                    description.prefix = elementText (prefixes, axis);
-                    description.postfix = elementText (postfixes, axis);
-                    descriptions.push_back (description);
-                }
-            }
-            else if (type.contains ("range"))
-            {
-                if (arraySize (channels) < 2)
-                    continue;
-
-                for (int bound = 0; bound < 2; ++bound)
-                {
-                    auto description = common;
-                    description.parameterId = name + (bound == 0 ? "_min" : "_max");
-                    description.channel = elementText (channels, bound);
-                    description.start = number (VelmoraIds::min);
-                    description.end = number (VelmoraIds::max);
-                    // The default keeps its fraction: a range starting at 0.25 starts there for the host too.
-                    description.defaultValue = number (bound == 0 ? VelmoraIds::minValue : VelmoraIds::maxValue);
-                    description.interval = number (VelmoraIds::increment);
-                    description.skew = number (VelmoraIds::sliderSkew);
-                    descriptions.push_back (description);
-                }
-            }
-            else if ((type == VelmoraTypes::combobox || type == VelmoraTypes::optionbutton) && common.channel.isNotEmpty())
+            for (int axis = 0; axis < 2; ++axis)
             {
                 auto description = common;
-                description.prefix = description.postfix = {};
-                description.start = number (VelmoraIds::min);
-
-                if (getWidgetStringProperty (child, VelmoraIds::channelType) == VelmoraWords::string)
-                {
-                    juce::StringArray paths, names;
-                    int count = 0;
-                    findFilesInDirectory (getWidgetStringProperty (child, VelmoraIds::currentDir),
-                                          getWidgetStringProperty (child, VelmoraIds::fileType), paths, names, count);
-                    description.end = count > 0 ? (float) count : 1.0f;
-                }
-                else
-                {
-                    description.end = number (VelmoraIds::comborange);
-                    description.isInteger = true;
-                }
-
+                description.parameterId = name + (axis == 0 ? "_x" : "_y");
+                description.channel = elementText (channels, axis);
+                description.start = number (axis == 0 ? VelmoraIds::minxX : VelmoraIds::minY);
+                description.end = number (axis == 0 ? VelmoraIds::maxX : VelmoraIds::maxY);
+                description.interval = number (VelmoraIds::increment);
+                description.prefix = elementText (prefixes, axis);
+                description.postfix = elementText (postfixes, axis);
                 descriptions.push_back (description);
             }
-            else if (type.contains ("slider") && common.channel.isNotEmpty())
+        }
+        else if (type.contains ("range"))
+        {
+            if (arraySize (channels) < 2)
+                continue;
+
+            for (int bound = 0; bound < 2; ++bound)
             {
                 auto description = common;
+                description.parameterId = name + (bound == 0 ? "_min" : "_max");
+                description.channel = elementText (channels, bound);
                 description.start = number (VelmoraIds::min);
-                const auto maximum = number (VelmoraIds::max);
-                description.end = maximum > description.start ? maximum : description.start + 1.0f;
+                description.end = number (VelmoraIds::max);
+                // The default keeps its fraction: a range starting at 0.25 starts there for the host too.
+                description.defaultValue = number (bound == 0 ? VelmoraIds::minValue : VelmoraIds::maxValue);
                 description.interval = number (VelmoraIds::increment);
                 description.skew = number (VelmoraIds::sliderSkew);
                 descriptions.push_back (description);
             }
+        }
+        else if ((type == VelmoraTypes::combobox || type == VelmoraTypes::optionbutton) && common.channel.isNotEmpty())
+        {
+            auto description = common;
+            description.prefix = description.postfix = {};
+            description.start = number (VelmoraIds::min);
+
+            if (getWidgetStringProperty (child, VelmoraIds::channelType) == VelmoraWords::string)
+            {
+                juce::StringArray paths, names;
+                int count = 0;
+                findFilesInDirectory (getWidgetStringProperty (child, VelmoraIds::currentDir),
+                                      getWidgetStringProperty (child, VelmoraIds::fileType), paths, names, count);
+                description.end = count > 0 ? (float) count : 1.0f;
+            }
             else
             {
-                auto description = common;
-
-                if (type.contains ("button") || type.contains ("checkbox"))
-                    description.prefix = description.postfix = {};
-
-                if (description.channel.isNotEmpty())
-                    descriptions.push_back (description);
+                description.end = number (VelmoraIds::comborange);
+                description.isInteger = true;
             }
+
+            descriptions.push_back (description);
         }
+        else if (type.contains ("slider") && common.channel.isNotEmpty())
+        {
+            auto description = common;
+            description.start = number (VelmoraIds::min);
+            const auto maximum = number (VelmoraIds::max);
+            description.end = maximum > description.start ? maximum : description.start + 1.0f;
+            description.interval = number (VelmoraIds::increment);
+            description.skew = number (VelmoraIds::sliderSkew);
+            descriptions.push_back (description);
+        }
+        else
+        {
+            auto description = common;
 
-        return descriptions;
+            if (type.contains ("button") || type.contains ("checkbox"))
+                description.prefix = description.postfix = {};
+
+            if (description.channel.isNotEmpty())
+                descriptions.push_back (description);
+        }
     }
 
-    /** Opens a gesture when the holder is automatable, sets it to the channel value, and closes it. */
-    void setInsideGesture (VelmoraPluginParameter& holder, double channelValue)
-    {
-        holder.gestureInProgress = true;
+    return descriptions;
+}
 
-        if (holder.isAutomatable)
-            holder.hostParameter->beginChangeGesture();
+/** Opens a gesture when the holder is automatable, sets it to the channel value, and closes it. */
+void setInsideGesture (VelmoraPluginParameter& holder, double channelValue)
+{
+    holder.gestureInProgress = true;
 
-        holder.setValue (holder.hostParameter->toNormalised ((float) channelValue));
-        holder.gestureInProgress = false;
+    if (holder.isAutomatable)
+        holder.hostParameter->beginChangeGesture();
 
-        if (holder.isAutomatable)
-            holder.hostParameter->endChangeGesture();
-    }
+    holder.setValue (holder.hostParameter->toNormalised ((float) channelValue));
+    holder.gestureInProgress = false;
 
-    /** The child of the widget tree whose tree type is the channel name (the widget of that channel). */
-    juce::ValueTree findNodeOfChannel (const juce::ValueTree& widgetTree, const juce::String& channel)
-    {
-        if (channel.isNotEmpty())
-            for (const auto& child : widgetTree)
-                if (child.getType().toString() == channel)
-                    return child;
+    if (holder.isAutomatable)
+        holder.hostParameter->endChangeGesture();
+}
 
-        return {};
-    }
+/** The child of the widget tree whose tree type is the channel name (the widget of that channel). */
+juce::ValueTree findNodeOfChannel (const juce::ValueTree& widgetTree, const juce::String& channel)
+{
+    if (channel.isNotEmpty())
+        for (const auto& child : widgetTree)
+            if (child.getType().toString() == channel)
+                return child;
 
-    /** "255,0,0,255" from an array of numbers; empty when the value is no array. */
-    juce::String colourArgumentText (const juce::var& value)
-    {
-        juce::StringArray numbers;
+    return {};
+}
 
-        if (const auto* elements = value.getArray())
-            for (const auto& element : *elements)
-                numbers.add (juce::String ((int) element));
+/** "255,0,0,255" from an array of numbers; empty when the value is no array. */
+juce::String colourArgumentText (const juce::var& value)
+{
+    juce::StringArray numbers;
 
-        return numbers.joinIntoString (",");
-    }
+    if (const auto* elements = value.getArray())
+        for (const auto& element : *elements)
+            numbers.add (juce::String ((int) element));
 
-    bool readsAsOne (double channelValue)
-    {
-        return (int) channelValue == 1;
-    }
+    return numbers.joinIntoString (",");
+}
+
+bool readsAsOne (double channelValue)
+{
+    return (int) channelValue == 1;
+}
 } // namespace
 
 //==============================================================================
@@ -242,8 +243,7 @@ juce::String readStringChannel (CSOUND* csound, const juce::String& name, int ma
 
     MYFLT* storage = nullptr;
 
-    if (csoundGetChannelPtr (csound, &storage, channelName, CSOUND_STRING_CHANNEL | CSOUND_OUTPUT_CHANNEL) != CSOUND_SUCCESS
-        || storage == nullptr)
+    if (csoundGetChannelPtr (csound, &storage, channelName, CSOUND_STRING_CHANNEL | CSOUND_OUTPUT_CHANNEL) != CSOUND_SUCCESS || storage == nullptr)
         return {};
 
     auto* lock = reinterpret_cast<spin_lock_t*> (csoundGetChannelLock (csound, channelName));
@@ -338,7 +338,8 @@ void VelmoraPluginProcessor::sendParameterValue (const juce::String& channel, fl
 {
     // Off the message thread the tree is left alone; the channel still carries the value.
     if (getGuiMode() == 0 && juce::MessageManager::existsAndIsCurrentThread())
-        juce::MessageManager::callAsync ([widgetNode, channel, value] { applyParameterValueToWidget (widgetNode, channel, value); });
+        juce::MessageManager::callAsync ([widgetNode, channel, value]
+                                         { applyParameterValueToWidget (widgetNode, channel, value); });
 
     if (csound != nullptr)
         csound->SetControlChannel (channel.toRawUTF8(), (double) value);
@@ -503,8 +504,7 @@ void VelmoraPluginProcessor::applyQueuedWidgetUpdates()
             node.setProperty (entry.identifier, entry.value, nullptr);
         }
 
-        if (entry.identifier != VelmoraIds::value
-            || ! readsAsOne (csound->GetControlChannel (VelmoraChannels::CSOUND_GESTURES.toRawUTF8())))
+        if (entry.identifier != VelmoraIds::value || ! readsAsOne (csound->GetControlChannel (VelmoraChannels::CSOUND_GESTURES.toRawUTF8())))
             continue;
 
         const auto nodeChannels = node.getProperty (VelmoraIds::channel);

@@ -8,124 +8,124 @@
 
 namespace
 {
-    /** Most copies that one widgetArray line makes, and that all of them make in one document. */
-    constexpr int maximumArrayCopies = 4096;
-    constexpr int maximumArrayCopiesPerDocument = 1 << 14;
+/** Most copies that one widgetArray line makes, and that all of them make in one document. */
+constexpr int maximumArrayCopies = 4096;
+constexpr int maximumArrayCopiesPerDocument = 1 << 14;
 
-    /** A list of its own for the widget nodes of one parse, apart from the processor's. */
-    juce::var freshList (const juce::var& list)
+/** A list of its own for the widget nodes of one parse, apart from the processor's. */
+juce::var freshList (const juce::var& list)
+{
+    juce::var copy;
+
+    if (const auto* elements = list.getArray())
+        for (const auto& element : *elements)
+            copy.append (element);
+
+    return copy;
+}
+
+void scanFormLines (const juce::StringArray& lines, const juce::File& document, WidgetSectionSettings& settings)
+{
+    for (const auto& line : lines)
     {
-        juce::var copy;
+        juce::ValueTree scratch ("scratch");
+        parseWidgetDeclaration (scratch, line, 0);
 
-        if (const auto* elements = list.getArray())
-            for (const auto& element : *elements)
-                copy.append (element);
+        if (getWidgetStringProperty (scratch, VelmoraIds::type) != VelmoraTypes::form)
+            continue;
 
-        return copy;
+        settings.formScanned = true;
+
+        if (line.contains ("autoUpdate()") || line.contains ("autoupdate()"))
+            settings.autoUpdate = true;
+
+        settings.customFont = juce::Font (999.0f);
+        const auto typeface = getWidgetStringProperty (scratch, VelmoraIds::typeface);
+
+        if (typeface.isEmpty())
+            continue;
+
+        const auto fontFile = resolveDocumentPath (typeface, document.getParentDirectory());
+
+        if (! fontFile.existsAsFile())
+            continue;
+
+        settings.customTypefaceFile = fontFile;
+
+        if (auto loaded = loadTypefaceFromFile (fontFile))
+            settings.customFont = juce::Font (loaded);
     }
+}
 
-    void scanFormLines (const juce::StringArray& lines, const juce::File& document, WidgetSectionSettings& settings)
+void readFormSettings (const juce::ValueTree& form, WidgetSectionSettings& settings)
+{
+    settings.formParsed = true;
+
+    const auto mode = getWidgetStringProperty (form, VelmoraIds::guiMode);
+    settings.guiMode = mode == VelmoraWords::polling ? 1 : (mode == VelmoraWords::queue ? 0 : 2);
+
+    if (getWidgetNumberProperty (form, VelmoraIds::logger) == 1.0f)
+        settings.loggerRequested = true;
+
+    settings.guiRefreshRate = truncateToInt (getWidgetNumberProperty (form, VelmoraIds::guiRefresh));
+    settings.preCycles = truncateToInt (getWidgetNumberProperty (form, VelmoraIds::preCycles));
+
+    const auto caption = getWidgetStringProperty (form, VelmoraIds::caption);
+    settings.pluginCaption = caption.isEmpty() ? juce::String ("Untitled") : caption;
+}
+
+/** The line without the " \\" that ends it, so the next line's first identifier keeps its name. */
+juce::String withoutContinuationMarker (const juce::String& line)
+{
+    const auto trimmed = line.trimEnd();
+    return trimmed.endsWith (" \\") ? trimmed.dropLastCharacters (1) : line;
+}
+
+/** Line i with the lines it continues appended, as the declaration parser is to see it. */
+juce::String joinContinuedLines (const juce::StringArray& lines, int i)
+{
+    auto text = lines[i].replaceCharacter ('\t', ' ');
+
+    if (! text.contains (" \\"))
+        return text;
+
+    text = withoutContinuationMarker (text);
+    int j = i + 1;
+
+    for (; j < lines.size() && lines[j].contains (" \\") && j - i < maximumContinuedLines; ++j)
+        text << withoutContinuationMarker (lines[j]);
+
+    return text + lines[j];
+}
+
+juce::Identifier treeTypeFor (const juce::String& channel, const juce::Identifier& fallback)
+{
+    return channel.isNotEmpty() ? juce::Identifier (channel) : fallback;
+}
+
+void addWidgetArrayCopies (juce::ValueTree& widgetTree, const juce::ValueTree& node, int& copiesLeft)
+{
+    const auto* channels = node.getProperty (VelmoraIds::widgetArray).getArray();
+    const auto* identChannels = node.getProperty (VelmoraIds::identChannelArray).getArray();
+
+    if (channels == nullptr || identChannels == nullptr)
+        return;
+
+    const auto copies = juce::jmin (channels->size(), identChannels->size(), maximumArrayCopies, copiesLeft);
+    copiesLeft -= copies;
+    const auto name = getWidgetStringProperty (node, VelmoraIds::name);
+
+    for (int k = 0; k < copies; ++k)
     {
-        for (const auto& line : lines)
-        {
-            juce::ValueTree scratch ("scratch");
-            parseWidgetDeclaration (scratch, line, 0);
-
-            if (getWidgetStringProperty (scratch, VelmoraIds::type) != VelmoraTypes::form)
-                continue;
-
-            settings.formScanned = true;
-
-            if (line.contains ("autoUpdate()") || line.contains ("autoupdate()"))
-                settings.autoUpdate = true;
-
-            settings.customFont = juce::Font (999.0f);
-            const auto typeface = getWidgetStringProperty (scratch, VelmoraIds::typeface);
-
-            if (typeface.isEmpty())
-                continue;
-
-            const auto fontFile = resolveDocumentPath (typeface, document.getParentDirectory());
-
-            if (! fontFile.existsAsFile())
-                continue;
-
-            settings.customTypefaceFile = fontFile;
-
-            if (auto loaded = loadTypefaceFromFile (fontFile))
-                settings.customFont = juce::Font (loaded);
-        }
+        const auto identChannel = identChannels->getReference (k).toString();
+        juce::ValueTree copy (treeTypeFor (identChannel, node.getType()));
+        copy.copyPropertiesFrom (node, nullptr);
+        setWidgetStringProperty (copy, VelmoraIds::name, name + juce::String (k + 9999));
+        setWidgetStringProperty (copy, VelmoraIds::channel, channels->getReference (k).toString());
+        setWidgetStringProperty (copy, VelmoraIds::identChannel, identChannel);
+        widgetTree.appendChild (copy, nullptr);
     }
-
-    void readFormSettings (const juce::ValueTree& form, WidgetSectionSettings& settings)
-    {
-        settings.formParsed = true;
-
-        const auto mode = getWidgetStringProperty (form, VelmoraIds::guiMode);
-        settings.guiMode = mode == VelmoraWords::polling ? 1 : (mode == VelmoraWords::queue ? 0 : 2);
-
-        if (getWidgetNumberProperty (form, VelmoraIds::logger) == 1.0f)
-            settings.loggerRequested = true;
-
-        settings.guiRefreshRate = truncateToInt (getWidgetNumberProperty (form, VelmoraIds::guiRefresh));
-        settings.preCycles = truncateToInt (getWidgetNumberProperty (form, VelmoraIds::preCycles));
-
-        const auto caption = getWidgetStringProperty (form, VelmoraIds::caption);
-        settings.pluginCaption = caption.isEmpty() ? juce::String ("Untitled") : caption;
-    }
-
-    /** The line without the " \\" that ends it, so the next line's first identifier keeps its name. */
-    juce::String withoutContinuationMarker (const juce::String& line)
-    {
-        const auto trimmed = line.trimEnd();
-        return trimmed.endsWith (" \\") ? trimmed.dropLastCharacters (1) : line;
-    }
-
-    /** Line i with the lines it continues appended, as the declaration parser is to see it. */
-    juce::String joinContinuedLines (const juce::StringArray& lines, int i)
-    {
-        auto text = lines[i].replaceCharacter ('\t', ' ');
-
-        if (! text.contains (" \\"))
-            return text;
-
-        text = withoutContinuationMarker (text);
-        int j = i + 1;
-
-        for (; j < lines.size() && lines[j].contains (" \\") && j - i < maximumContinuedLines; ++j)
-            text << withoutContinuationMarker (lines[j]);
-
-        return text + lines[j];
-    }
-
-    juce::Identifier treeTypeFor (const juce::String& channel, const juce::Identifier& fallback)
-    {
-        return channel.isNotEmpty() ? juce::Identifier (channel) : fallback;
-    }
-
-    void addWidgetArrayCopies (juce::ValueTree& widgetTree, const juce::ValueTree& node, int& copiesLeft)
-    {
-        const auto* channels = node.getProperty (VelmoraIds::widgetArray).getArray();
-        const auto* identChannels = node.getProperty (VelmoraIds::identChannelArray).getArray();
-
-        if (channels == nullptr || identChannels == nullptr)
-            return;
-
-        const auto copies = juce::jmin (channels->size(), identChannels->size(), maximumArrayCopies, copiesLeft);
-        copiesLeft -= copies;
-        const auto name = getWidgetStringProperty (node, VelmoraIds::name);
-
-        for (int k = 0; k < copies; ++k)
-        {
-            const auto identChannel = identChannels->getReference (k).toString();
-            juce::ValueTree copy (treeTypeFor (identChannel, node.getType()));
-            copy.copyPropertiesFrom (node, nullptr);
-            setWidgetStringProperty (copy, VelmoraIds::name, name + juce::String (k + 9999));
-            setWidgetStringProperty (copy, VelmoraIds::channel, channels->getReference (k).toString());
-            setWidgetStringProperty (copy, VelmoraIds::identChannel, identChannel);
-            widgetTree.appendChild (copy, nullptr);
-        }
-    }
+}
 } // namespace
 
 bool hasClosingBrace (const juce::StringArray& lines, int index)

@@ -18,7 +18,7 @@ struct WidgetSectionSettings
     */
     bool autoUpdate = false;
 
-    juce::Font customFont { 999.0f };
+    juce::Font customFont{ 999.0f };
     juce::File customTypefaceFile;
 
     /** A form widget was parsed in the widget section: the fields below hold its settings. */

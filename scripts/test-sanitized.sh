@@ -15,7 +15,9 @@ CC=clang CXX=clang++ bash "$ROOT/scripts/build.sh" "$BUILD_DIR" \
     -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON -DVELMORA_BUILD_BENCHMARKS=OFF
 
 cd "$BUILD_DIR"
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)"
+clang -shared -fPIC -O2 -o "$BUILD_DIR/libkeep_libraries_loaded.so" "$ROOT/tests/sanitizer/KeepLibrariesLoaded.c"
+LD_PRELOAD="$BUILD_DIR/libkeep_libraries_loaded.so" \
+    xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)"
 
 for fuzzer in "$BUILD_DIR"/tests/fuzz/fuzz_*; do
     [ -x "$fuzzer" ] || continue

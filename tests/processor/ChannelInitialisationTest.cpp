@@ -8,71 +8,71 @@
 
 namespace
 {
-    /** A compiled and started engine without audio, for writing and reading channels. */
-    struct Engine
+/** A compiled and started engine without audio, for writing and reading channels. */
+struct Engine
+{
+    Engine()
     {
-        Engine()
-        {
-            csound.CreateMessageBuffer (0);
-            csound.SetOption ("-n");
-            csound.SetOption ("-d");
-            csound.CompileOrc ("sr = 44100\nksmps = 32\nnchnls = 2\n0dbfs = 1\ninstr 1\nendin\n");
-            csound.Start();
-        }
-
-        Csound csound;
-    };
-
-    bool hasChannel (Csound& csound, const juce::String& name)
-    {
-        controlChannelInfo_t* list = nullptr;
-        const auto count = csoundListChannels (csound.GetCsound(), &list);
-        bool found = false;
-
-        for (int i = 0; i < count; ++i)
-            found = found || name == list[i].name;
-
-        csoundDeleteChannelList (csound.GetCsound(), list);
-        return found;
+        csound.CreateMessageBuffer (0);
+        csound.SetOption ("-n");
+        csound.SetOption ("-d");
+        csound.CompileOrc ("sr = 44100\nksmps = 32\nnchnls = 2\n0dbfs = 1\ninstr 1\nendin\n");
+        csound.Start();
     }
 
-    double controlChannel (Csound& csound, const juce::String& name)
-    {
-        return hasChannel (csound, name) ? csound.GetControlChannel (name.toRawUTF8()) : std::nan ("");
-    }
+    Csound csound;
+};
 
-    juce::String stringChannel (Csound& csound, const juce::String& name)
-    {
-        if (! hasChannel (csound, name))
-            return "<none>";
+bool hasChannel (Csound& csound, const juce::String& name)
+{
+    controlChannelInfo_t* list = nullptr;
+    const auto count = csoundListChannels (csound.GetCsound(), &list);
+    bool found = false;
 
-        const auto size = csoundGetChannelDatasize (csound.GetCsound(), name.toRawUTF8());
-        std::vector<char> text ((size_t) juce::jmax (size, 0) + 1, 0);
-        csoundGetStringChannel (csound.GetCsound(), name.toRawUTF8(), text.data());
-        return juce::String::fromUTF8 (text.data());
-    }
+    for (int i = 0; i < count; ++i)
+        found = found || name == list[i].name;
 
-    juce::ValueTree widget (const juce::String& type, const juce::String& channel, std::initializer_list<std::pair<const char*, juce::var>> properties = {})
-    {
-        juce::ValueTree node (juce::Identifier ("w" + juce::String (juce::Random::getSystemRandom().nextInt (1 << 30))));
-        node.setProperty (VelmoraIds::type, type, nullptr);
-        node.setProperty (VelmoraIds::channel, channel, nullptr);
+    csoundDeleteChannelList (csound.GetCsound(), list);
+    return found;
+}
 
-        for (const auto& [name, value] : properties)
-            node.setProperty (name, value, nullptr);
+double controlChannel (Csound& csound, const juce::String& name)
+{
+    return hasChannel (csound, name) ? csound.GetControlChannel (name.toRawUTF8()) : std::nan ("");
+}
 
-        return node;
-    }
+juce::String stringChannel (Csound& csound, const juce::String& name)
+{
+    if (! hasChannel (csound, name))
+        return "<none>";
 
-    juce::var list (const juce::StringArray& items)
-    {
-        juce::Array<juce::var> array;
+    const auto size = csoundGetChannelDatasize (csound.GetCsound(), name.toRawUTF8());
+    std::vector<char> text ((size_t) juce::jmax (size, 0) + 1, 0);
+    csoundGetStringChannel (csound.GetCsound(), name.toRawUTF8(), text.data());
+    return juce::String::fromUTF8 (text.data());
+}
 
-        for (const auto& item : items)
-            array.add (item);
+juce::ValueTree widget (const juce::String& type, const juce::String& channel, std::initializer_list<std::pair<const char*, juce::var>> properties = {})
+{
+    juce::ValueTree node (juce::Identifier ("w" + juce::String (juce::Random::getSystemRandom().nextInt (1 << 30))));
+    node.setProperty (VelmoraIds::type, type, nullptr);
+    node.setProperty (VelmoraIds::channel, channel, nullptr);
 
-        return array;
-    }
+    for (const auto& [name, value] : properties)
+        node.setProperty (name, value, nullptr);
+
+    return node;
+}
+
+juce::var list (const juce::StringArray& items)
+{
+    juce::Array<juce::var> array;
+
+    for (const auto& item : items)
+        array.add (item);
+
+    return array;
+}
 } // namespace
 
 TEST (ChannelInitialisation, EveryWidgetKindWritesItsChannelsAsTheTableSays)
@@ -155,7 +155,7 @@ TEST (ChannelInitialisation, FolderFilledListWritesTheMatchedFilesOwnPath)
         const char* expectedFile;
     };
 
-    for (const auto& c : { Case { "b", "b.wav" }, Case { "b.wav", "b.wav" }, Case { "c", "c.wav" }, Case { "zz", "a.wav" } })
+    for (const auto& c : { Case{ "b", "b.wav" }, Case{ "b.wav", "b.wav" }, Case{ "c", "c.wav" }, Case{ "zz", "a.wav" } })
     {
         SCOPED_TRACE (c.value);
         Engine engine;
@@ -204,8 +204,8 @@ TEST (ChannelInitialisation, DateTextHasTheFixedCtimeForm)
 {
     const auto now = std::time (nullptr);
     const auto text = formatCtimeText (now);
-    char expected[64] {};
-    std::tm local {};
+    char expected[64]{};
+    std::tm local{};
     localtime_r (&now, &local);
     std::strftime (expected, sizeof (expected), "%a %b %e %H:%M:%S %Y\n", &local);
 
@@ -223,7 +223,7 @@ TEST (ChannelInitialisation, LogFileIsTheDocumentsSibling)
 //==============================================================================
 namespace
 {
-    const char* const channelDocument = R"(<CsoundSynthesizer>
+const char* const channelDocument = R"(<CsoundSynthesizer>
 <Velmora>
 form caption("Channels") size(400, 300) preCycles(3)
 rslider bounds(10, 10, 60, 60) channel("gain") range(0, 1, 0.3)
@@ -251,17 +251,17 @@ i 1 0 3600
 </CsoundSynthesizer>
 )";
 
-    /** The framework processor with its channel state open to the tests. */
-    struct ChannelTestProcessor : public VelmoraPluginProcessor
+/** The framework processor with its channel state open to the tests. */
+struct ChannelTestProcessor : public VelmoraPluginProcessor
+{
+    explicit ChannelTestProcessor (const juce::File& document)
+        : VelmoraPluginProcessor (document, BusesProperties().withOutput ("Output #1", juce::AudioChannelSet::stereo(), true))
     {
-        explicit ChannelTestProcessor (const juce::File& document)
-            : VelmoraPluginProcessor (document, BusesProperties().withOutput ("Output #1", juce::AudioChannelSet::stereo(), true))
-        {
-        }
+    }
 
-        using CsoundPluginProcessor::firstChannelInitialisation;
-        using CsoundPluginProcessor::preCycles;
-    };
+    using CsoundPluginProcessor::firstChannelInitialisation;
+    using CsoundPluginProcessor::preCycles;
+};
 } // namespace
 
 TEST (ChannelInitialisation, ProcessorWritesEveryChannelBeforeTheFirstBlock)

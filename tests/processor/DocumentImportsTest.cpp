@@ -6,16 +6,16 @@
 
 namespace
 {
-    /** Collects what is logged while it is JUCE's current logger. */
-    struct CapturingLogger final : public juce::Logger
-    {
-        CapturingLogger() { juce::Logger::setCurrentLogger (this); }
-        ~CapturingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
-        void logMessage (const juce::String& message) override { lines.add (message); }
-        juce::StringArray lines;
-    };
+/** Collects what is logged while it is JUCE's current logger. */
+struct CapturingLogger final : public juce::Logger
+{
+    CapturingLogger() { juce::Logger::setCurrentLogger (this); }
+    ~CapturingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
+    void logMessage (const juce::String& message) override { lines.add (message); }
+    juce::StringArray lines;
+};
 
-    const char* const voicePlant = R"(<plant>
+const char* const voicePlant = R"(<plant>
 <namespace>synth</namespace>
 <name>voice</name>
 <velmoracode>
@@ -32,21 +32,21 @@ endin
 </csoundcode>
 </plant>)";
 
-    juce::String documentWith (const juce::String& widgetLines)
-    {
-        return "<CsoundSynthesizer>\n<Velmora>\n" + widgetLines + "\n</Velmora>\n<CsOptions>\n</CsOptions>\n<CsInstruments>\nksmps = 32\n</CsInstruments>\n<CsScore>\n</CsScore>\n</CsoundSynthesizer>";
-    }
+juce::String documentWith (const juce::String& widgetLines)
+{
+    return "<CsoundSynthesizer>\n<Velmora>\n" + widgetLines + "\n</Velmora>\n<CsOptions>\n</CsOptions>\n<CsInstruments>\nksmps = 32\n</CsInstruments>\n<CsScore>\n</CsScore>\n</CsoundSynthesizer>";
+}
 
-    int countLinesContaining (const juce::StringArray& lines, const juce::String& text)
-    {
-        int count = 0;
+int countLinesContaining (const juce::StringArray& lines, const juce::String& text)
+{
+    int count = 0;
 
-        for (const auto& line : lines)
-            if (line.contains (text))
-                ++count;
+    for (const auto& line : lines)
+        if (line.contains (text))
+            ++count;
 
-        return count;
-    }
+    return count;
+}
 } // namespace
 
 TEST (DocumentImports, PlainFileLinesFollowTheImportingFormLine)

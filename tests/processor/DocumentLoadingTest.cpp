@@ -7,28 +7,28 @@
 
 namespace
 {
-    /** The framework processor with the file it compiled open to the tests. */
-    struct LoadingTestProcessor : public VelmoraPluginProcessor
+/** The framework processor with the file it compiled open to the tests. */
+struct LoadingTestProcessor : public VelmoraPluginProcessor
+{
+    explicit LoadingTestProcessor (const juce::File& document)
+        : VelmoraPluginProcessor (document, BusesProperties().withOutput ("Output #1", juce::AudioChannelSet::stereo(), true))
     {
-        explicit LoadingTestProcessor (const juce::File& document)
-            : VelmoraPluginProcessor (document, BusesProperties().withOutput ("Output #1", juce::AudioChannelSet::stereo(), true))
-        {
-        }
+    }
 
-        using CsoundPluginProcessor::csdFile;
-        using CsoundPluginProcessor::workingDirectory;
+    using CsoundPluginProcessor::csdFile;
+    using CsoundPluginProcessor::workingDirectory;
 
-        double channel (const char* name) { return getCsound()->GetControlChannel (name); }
-    };
+    double channel (const char* name) { return getCsound()->GetControlChannel (name); }
+};
 
-    /** Keeps the process's working directory as it was around a test. */
-    struct WorkingDirectoryGuard
-    {
-        ~WorkingDirectoryGuard() { previous.setAsCurrentWorkingDirectory(); }
-        const juce::File previous = juce::File::getCurrentWorkingDirectory();
-    };
+/** Keeps the process's working directory as it was around a test. */
+struct WorkingDirectoryGuard
+{
+    ~WorkingDirectoryGuard() { previous.setAsCurrentWorkingDirectory(); }
+    const juce::File previous = juce::File::getCurrentWorkingDirectory();
+};
 
-    const char* const padPlant = R"(<plant>
+const char* const padPlant = R"(<plant>
 <name>pad</name>
 <velmoracode>
 groupbox bounds(0, 0, 100, 100) {
@@ -44,30 +44,31 @@ endin
 </csoundcode>
 </plant>)";
 
-    juce::String makeDocument (const juce::String& widgets, const juce::String& score = "i 10 0 3600")
+juce::String makeDocument (const juce::String& widgets, const juce::String& score = "i 10 0 3600")
+{
+    return "<CsoundSynthesizer>\n<Velmora>\n" + widgets + "\n</Velmora>\n<CsOptions>\n</CsOptions>\n<CsInstruments>\nksmps = 32\nnchnls = 2\n0dbfs = 1\n\ninstr 1\nendin\n</CsInstruments>\n<CsScore>\n" + score + "\n</CsScore>\n</CsoundSynthesizer>\n";
+}
+
+int countOfType (const juce::ValueTree& tree, const juce::String& type)
+{
+    int count = 0;
+
+    for (const auto& child : tree)
+        if (getWidgetStringProperty (child, VelmoraIds::type) == type)
+            ++count;
+
+    return count;
+}
+
+mode_t modeOf (const juce::File& file)
+{
+    struct stat info
     {
-        return "<CsoundSynthesizer>\n<Velmora>\n" + widgets + "\n</Velmora>\n<CsOptions>\n</CsOptions>\n<CsInstruments>\nksmps = 32\nnchnls = 2\n0dbfs = 1\n\ninstr 1\nendin\n</CsInstruments>\n<CsScore>\n"
-               + score + "\n</CsScore>\n</CsoundSynthesizer>\n";
-    }
+    };
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
 
-    int countOfType (const juce::ValueTree& tree, const juce::String& type)
-    {
-        int count = 0;
-
-        for (const auto& child : tree)
-            if (getWidgetStringProperty (child, VelmoraIds::type) == type)
-                ++count;
-
-        return count;
-    }
-
-    mode_t modeOf (const juce::File& file)
-    {
-        struct stat info {};
-        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (info.st_mode & 07777) : 0;
-    }
-
-    const char* const plantWidgets = "form caption(\"Plants\") size(300, 200) import(\"plants/pad.plant\")\npad bounds(0, 0, 200, 200) channel(\"one_\")\npad bounds(200, 0, 100, 100) channel(\"two_\")\nlabel bounds(0, 0, 10, 10) text(\"last\")";
+const char* const plantWidgets = "form caption(\"Plants\") size(300, 200) import(\"plants/pad.plant\")\npad bounds(0, 0, 200, 200) channel(\"one_\")\npad bounds(200, 0, 100, 100) channel(\"two_\")\nlabel bounds(0, 0, 10, 10) text(\"last\")";
 } // namespace
 
 TEST (DocumentLoading, PlantsAndImportsCompileFromAPrivateCopy)
@@ -174,7 +175,7 @@ TEST (DocumentLoading, ChangedDocumentIsReloadedByTheTimerWhenTheFormAsks)
         bool asks, imports;
     };
 
-    for (const auto& c : { Case { true, false }, Case { false, false }, Case { true, true } })
+    for (const auto& c : { Case{ true, false }, Case{ false, false }, Case{ true, true } })
     {
         SCOPED_TRACE (juce::String ("asks ") + (c.asks ? "yes" : "no") + ", imports " + (c.imports ? "yes" : "no"));
         const DocumentFolder folder;
@@ -231,7 +232,8 @@ TEST (DocumentLoading, ScriptErrorsAreShownAfterTheLoad)
     ScriptErrorReporter reporter;
     juce::StringArray shown;
 
-    reporter.report ({ "first", "second" }, [&shown] (const juce::String& message) { shown.add (message); });
+    reporter.report ({ "first", "second" }, [&shown] (const juce::String& message)
+                     { shown.add (message); });
     EXPECT_TRUE (shown.isEmpty());
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);

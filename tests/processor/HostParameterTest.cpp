@@ -6,16 +6,16 @@
 
 namespace
 {
-    using HostParameter = VelmoraPluginParameter::VelmoraHostParameter;
+using HostParameter = VelmoraPluginParameter::VelmoraHostParameter;
 
-    /** A holder made directly, for conversions that no widget line needs to describe. */
-    std::unique_ptr<VelmoraPluginParameter> makeHolder (VelmoraPluginProcessor& processor, float start, float end, float skew,
-                                                        bool isInteger, const juce::String& prefix = {},
-                                                        const juce::String& postfix = {})
-    {
-        return std::make_unique<VelmoraPluginParameter> (processor, juce::ValueTree ("direct"), "direct", "direct", start, end,
-                                                         start, 0.0f, skew, false, prefix, postfix, isInteger);
-    }
+/** A holder made directly, for conversions that no widget line needs to describe. */
+std::unique_ptr<VelmoraPluginParameter> makeHolder (VelmoraPluginProcessor& processor, float start, float end, float skew,
+                                                    bool isInteger, const juce::String& prefix = {},
+                                                    const juce::String& postfix = {})
+{
+    return std::make_unique<VelmoraPluginParameter> (processor, juce::ValueTree ("direct"), "direct", "direct", start, end,
+                                                     start, 0.0f, skew, false, prefix, postfix, isInteger);
+}
 } // namespace
 
 TEST (HostParameters, ConvertWithTheWidgetsSkewBothWays)
@@ -34,8 +34,8 @@ TEST (HostParameters, ConvertWithTheWidgetsSkewBothWays)
     };
 
     // From normalised: p ^ (1 / 0.5); out-of-range inputs are clamped first.
-    for (const auto& c : { Case { 0.0f, 0.0f }, Case { 0.25f, 6.25f }, Case { 0.5f, 25.0f }, Case { 0.9f, 81.0f },
-                           Case { 1.0f, 100.0f }, Case { 1.5f, 100.0f }, Case { -0.5f, 0.0f } })
+    for (const auto& c : { Case{ 0.0f, 0.0f }, Case{ 0.25f, 6.25f }, Case{ 0.5f, 25.0f }, Case{ 0.9f, 81.0f },
+                           Case{ 1.0f, 100.0f }, Case{ 1.5f, 100.0f }, Case{ -0.5f, 0.0f } })
     {
         host.setValue (c.normalised);
         EXPECT_NEAR (host.getCurrentValue(), c.widgetValue, 1.0e-4f) << c.normalised;
@@ -59,8 +59,8 @@ TEST (HostParameters, IntegerParametersRoundHalfToEven)
         float normalised, stored;
     };
 
-    for (const auto& c : { Case { 0.625f, 2.0f }, Case { 0.875f, 4.0f }, Case { 0.125f, 0.0f }, Case { 0.375f, 2.0f },
-                           Case { 0.6f, 2.0f }, Case { 0.65f, 3.0f }, Case { 0.2f, 1.0f } })
+    for (const auto& c : { Case{ 0.625f, 2.0f }, Case{ 0.875f, 4.0f }, Case{ 0.125f, 0.0f }, Case{ 0.375f, 2.0f },
+                           Case{ 0.6f, 2.0f }, Case{ 0.65f, 3.0f }, Case{ 0.2f, 1.0f } })
     {
         host.setValue (c.normalised);
         EXPECT_EQ (host.getCurrentValue(), c.stored) << c.normalised;
@@ -91,13 +91,13 @@ TEST (HostParameters, TextCarriesPrefixAndPostfixWithinTheLength)
         const char* text;
     };
 
-    for (const auto& c : { Case { &host, 0.44f, 0, "f=440.000Hz" },
-                           Case { &host, 0.44f, 100, "f=440.000Hz" },
-                           Case { &host, 0.44f, 8, "f=440.Hz" },      // cut before the postfix
-                           Case { &host, 0.44f, 7, "f=440Hz" },
-                           Case { &host, 0.44f, 6, "440.000" },       // no room for the decoration: the bare number, uncut
-                           Case { bare->hostParameter, 0.1875f, 4, "-1.250" },
-                           Case { bare->hostParameter, 0.5f, 0, "0.000dB" } })
+    for (const auto& c : { Case{ &host, 0.44f, 0, "f=440.000Hz" },
+                           Case{ &host, 0.44f, 100, "f=440.000Hz" },
+                           Case{ &host, 0.44f, 8, "f=440.Hz" }, // cut before the postfix
+                           Case{ &host, 0.44f, 7, "f=440Hz" },
+                           Case{ &host, 0.44f, 6, "440.000" }, // no room for the decoration: the bare number, uncut
+                           Case{ bare->hostParameter, 0.1875f, 4, "-1.250" },
+                           Case{ bare->hostParameter, 0.5f, 0, "0.000dB" } })
         EXPECT_EQ (c.parameter->getText (c.normalised, c.maximumLength), juce::String (c.text)) << c.text;
 }
 
@@ -147,7 +147,8 @@ TEST (HostParameters, QueueModePostsToTheWidgetOnTheMessageThread)
     loaded.parameter ("level").setValue (0.5f);
     EXPECT_EQ (loaded.channel ("level"), 5.0) << "the channel is written at once";
     EXPECT_EQ (getWidgetNumberProperty (level, VelmoraIds::value), 1.0f) << "the tree changes later, on the message thread";
-    EXPECT_TRUE (LoadedWidgets::dispatchUntil ([&] { return getWidgetNumberProperty (level, VelmoraIds::value) == 5.0f; }));
+    EXPECT_TRUE (LoadedWidgets::dispatchUntil ([&]
+                                               { return getWidgetNumberProperty (level, VelmoraIds::value) == 5.0f; }));
 
     // Two-value widgets: the channel picks the property.
     loaded.parameter ("band_min").setValue (0.1f);
@@ -156,7 +157,8 @@ TEST (HostParameters, QueueModePostsToTheWidgetOnTheMessageThread)
     loaded.parameter ("pad_y").setValue (0.7f);
     const auto band = loaded.node ("low");
     const auto pad = loaded.node ("padX");
-    EXPECT_TRUE (LoadedWidgets::dispatchUntil ([&] { return getWidgetNumberProperty (pad, VelmoraIds::valueY) == 7.0f; }));
+    EXPECT_TRUE (LoadedWidgets::dispatchUntil ([&]
+                                               { return getWidgetNumberProperty (pad, VelmoraIds::valueY) == 7.0f; }));
     EXPECT_EQ (getWidgetNumberProperty (band, VelmoraIds::minValue), 1.0f);
     EXPECT_EQ (getWidgetNumberProperty (band, VelmoraIds::maxValue), 9.0f);
     EXPECT_EQ (getWidgetNumberProperty (pad, VelmoraIds::valueX), 2.0f);
@@ -169,20 +171,24 @@ TEST (HostParameters, QueueModeValuesFromAnotherThreadReachTheTreeThroughTheTime
     const auto level = loaded.node ("level");
 
     // Host automation: the tree is never touched off the message thread.
-    std::thread automation ([&holder] { holder.setValue (0.3f); });
+    std::thread automation ([&holder]
+                            { holder.setValue (0.3f); });
     automation.join();
     EXPECT_EQ (loaded.channel ("level"), 3.0);
     EXPECT_EQ (getWidgetNumberProperty (level, VelmoraIds::value), 1.0f);
-    EXPECT_TRUE (LoadedWidgets::dispatchUntil ([&] { return getWidgetNumberProperty (level, VelmoraIds::value) == 3.0f; }));
+    EXPECT_TRUE (LoadedWidgets::dispatchUntil ([&]
+                                               { return getWidgetNumberProperty (level, VelmoraIds::value) == 3.0f; }));
 
     // Whichever way the last value went, it is the one the widget ends with.
     holder.setValue (0.6f);
-    std::thread later ([&holder] { holder.setValue (0.8f); });
+    std::thread later ([&holder]
+                       { holder.setValue (0.8f); });
     later.join();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     EXPECT_EQ (getWidgetNumberProperty (level, VelmoraIds::value), 8.0f);
 
-    std::thread earlier ([&holder] { holder.setValue (0.1f); });
+    std::thread earlier ([&holder]
+                         { holder.setValue (0.1f); });
     earlier.join();
     holder.setValue (0.4f);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
@@ -199,19 +205,20 @@ TEST (HostParameters, WithoutAnEngineTheValueIsStoredAndPosted)
     holder.setValue (0.2f);
     EXPECT_EQ (holder.hostParameter->getCurrentValue(), 2.0f);
     const auto level = loaded.node ("level");
-    EXPECT_TRUE (LoadedWidgets::dispatchUntil ([&] { return getWidgetNumberProperty (level, VelmoraIds::value) == 2.0f; }));
+    EXPECT_TRUE (LoadedWidgets::dispatchUntil ([&]
+                                               { return getWidgetNumberProperty (level, VelmoraIds::value) == 2.0f; }));
 }
 
 //==============================================================================
 namespace
 {
-    struct ExpectedParameter
-    {
-        const char* parameterId;
-        const char* channel;
-        float start, end, defaultValue;
-        bool automatable;
-    };
+struct ExpectedParameter
+{
+    const char* parameterId;
+    const char* channel;
+    float start, end, defaultValue;
+    bool automatable;
+};
 } // namespace
 
 TEST (HostParameters, WidgetsGiveOneOrTwoParametersByType)
@@ -229,10 +236,10 @@ TEST (HostParameters, WidgetsGiveOneOrTwoParametersByType)
 
     const ExpectedParameter expected[] = {
         { "gain", "gain", 0.0f, 1.0f, 0.5f, true },
-        { "flat", "flat", 3.0f, 4.0f, 3.0f, true },                     // max not above min: min..min + 1
-        { "band_min", "bandLow", 0.0f, 1.0f, 0.25f, true },             // the fraction of the default stays
+        { "flat", "flat", 3.0f, 4.0f, 3.0f, true },         // max not above min: min..min + 1
+        { "band_min", "bandLow", 0.0f, 1.0f, 0.25f, true }, // the fraction of the default stays
         { "band_max", "bandHigh", 0.0f, 1.0f, 0.75f, true },
-        { "pad_x", "padX", -1.0f, 1.0f, 0.5f, true },                    // an XY pad's defaults are its "value"
+        { "pad_x", "padX", -1.0f, 1.0f, 0.5f, true }, // an XY pad's defaults are its "value"
         { "pad_y", "padY", 0.0f, 100.0f, 0.5f, true },
         { "power", "power", 0.0f, 1.0f, 1.0f, false },
     };
@@ -276,7 +283,7 @@ TEST (HostParameters, WidgetsGiveOneOrTwoParametersByType)
     // An automatable one tells its listeners.
     HostRecorder gainRecorder (*loaded.parameter ("gain").hostParameter);
     loaded.parameter ("gain").setValue (0.25f);
-    EXPECT_EQ (gainRecorder.events, std::vector<juce::String> { "value 0.250" });
+    EXPECT_EQ (gainRecorder.events, std::vector<juce::String>{ "value 0.250" });
 }
 
 TEST (HostParameters, DegenerateRangesNeverGiveNaN)
@@ -325,6 +332,7 @@ TEST (HostParameters, AReloadBindsTheParametersToTheNewNodes)
         << "a parameter whose widget went points at no node of the old load";
 
     level->setValue (0.3f);
-    EXPECT_TRUE (LoadedWidgets::dispatchUntil ([&] { return getWidgetNumberProperty (newNode, VelmoraIds::value) == 3.0f; }));
+    EXPECT_TRUE (LoadedWidgets::dispatchUntil ([&]
+                                               { return getWidgetNumberProperty (newNode, VelmoraIds::value) == 3.0f; }));
     EXPECT_EQ (getWidgetNumberProperty (firstNode, VelmoraIds::value), 1.0f);
 }

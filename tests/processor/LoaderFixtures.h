@@ -7,9 +7,15 @@
 
 namespace juce
 {
-    // Readable failure messages for the texts the loader tests compare.
-    inline void PrintTo (const String& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-    inline void PrintTo (const StringArray& texts, std::ostream* out) { *out << "[" << texts.joinIntoString ("|").toStdString() << "]"; }
+// Readable failure messages for the texts the loader tests compare.
+inline void PrintTo (const String& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo (const StringArray& texts, std::ostream* out)
+{
+    *out << "[" << texts.joinIntoString ("|").toStdString() << "]";
+}
 } // namespace juce
 
 /** A fresh folder of real files for one test, removed afterwards. */
@@ -40,7 +46,10 @@ public:
 /** The processor's loading state, owned here so the loading functions can run without a processor. */
 struct LoadState
 {
-    explicit LoadState (const juce::File& document = {}) : context (document, macros, macroNames, macroStrings, plants, scriptOutputLines) {}
+    explicit LoadState (const juce::File& document = {})
+        : context (document, macros, macroNames, macroStrings, plants, scriptOutputLines)
+    {
+    }
 
     juce::NamedValueSet macros;
     juce::var macroNames, macroStrings;

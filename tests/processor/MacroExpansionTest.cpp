@@ -3,22 +3,22 @@
 
 namespace
 {
-    juce::StringArray textsOf (const juce::var& list)
-    {
-        juce::StringArray texts;
+juce::StringArray textsOf (const juce::var& list)
+{
+    juce::StringArray texts;
 
-        if (const auto* array = list.getArray())
-            for (const auto& item : *array)
-                texts.add (item.toString());
+    if (const auto* array = list.getArray())
+        for (const auto& item : *array)
+            texts.add (item.toString());
 
-        return texts;
-    }
+    return texts;
+}
 
-    juce::String expanded (LoadState& state, juce::String line)
-    {
-        state.context.expandMacros (line);
-        return line;
-    }
+juce::String expanded (LoadState& state, juce::String line)
+{
+    state.context.expandMacros (line);
+    return line;
+}
 } // namespace
 
 TEST (MacroExpansion, DefinitionInsideTheWidgetSectionExpandsInALaterLine)

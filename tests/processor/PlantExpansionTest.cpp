@@ -6,37 +6,37 @@
 
 namespace
 {
-    PlantDefinition makePlant (const juce::String& name, const juce::String& nameSpace, const juce::StringArray& code)
+PlantDefinition makePlant (const juce::String& name, const juce::String& nameSpace, const juce::StringArray& code)
+{
+    PlantDefinition plant;
+    plant.name = name;
+    plant.nameSpace = nameSpace;
+    plant.widgetCode = code;
+    return plant;
+}
+
+const juce::StringArray frameAndKnob{ "groupbox bounds(0, 0, 200, 100) {", "rslider bounds(20, 10, 50, 50) channel(\"gain\")", "}" };
+
+struct Expansion
+{
+    Expansion (const juce::String& widgetLines, const juce::Array<PlantDefinition>& plants)
     {
-        PlantDefinition plant;
-        plant.name = name;
-        plant.nameSpace = nameSpace;
-        plant.widgetCode = code;
-        return plant;
+        state.plants = plants;
+        lines = linesOf ("<Velmora>\n" + widgetLines + "\n</Velmora>\n<CsInstruments>\n</CsInstruments>");
+        expandPlantBlocks (lines, state.context);
     }
 
-    const juce::StringArray frameAndKnob { "groupbox bounds(0, 0, 200, 100) {", "rslider bounds(20, 10, 50, 50) channel(\"gain\")", "}" };
-
-    struct Expansion
+    /** The node that a generated line declares. */
+    static juce::ValueTree parsed (const juce::String& line)
     {
-        Expansion (const juce::String& widgetLines, const juce::Array<PlantDefinition>& plants)
-        {
-            state.plants = plants;
-            lines = linesOf ("<Velmora>\n" + widgetLines + "\n</Velmora>\n<CsInstruments>\n</CsInstruments>");
-            expandPlantBlocks (lines, state.context);
-        }
+        juce::ValueTree node ("check");
+        parseWidgetDeclaration (node, line, 0);
+        return node;
+    }
 
-        /** The node that a generated line declares. */
-        static juce::ValueTree parsed (const juce::String& line)
-        {
-            juce::ValueTree node ("check");
-            parseWidgetDeclaration (node, line, 0);
-            return node;
-        }
-
-        LoadState state;
-        juce::StringArray lines;
-    };
+    LoadState state;
+    juce::StringArray lines;
+};
 } // namespace
 
 TEST (PlantExpansion, BlockPrecedesTheInstanceWithScaledBoundsAndPrefixedChannels)
@@ -88,7 +88,7 @@ TEST (PlantExpansion, TwoInstancesGiveTwoBlocksWithTheirOwnPrefixes)
 
 TEST (PlantExpansion, NamespaceMustMatchAndCommentsAreSkipped)
 {
-    const juce::Array<PlantDefinition> plants { makePlant ("voice", "synth", frameAndKnob) };
+    const juce::Array<PlantDefinition> plants{ makePlant ("voice", "synth", frameAndKnob) };
 
     EXPECT_EQ (Expansion ("voice bounds(0, 0, 200, 100) namespace(\"other\")", plants).lines.size(), 5);
     EXPECT_EQ (Expansion ("voice bounds(0, 0, 200, 100)", plants).lines.size(), 5);
@@ -107,7 +107,7 @@ TEST (PlantExpansion, InstancesAfterTheSectionAreLeftAlone)
 
 TEST (PlantExpansion, GeneratedLinesAreBounded)
 {
-    juce::StringArray code { "groupbox bounds(0, 0, 10, 10)" };
+    juce::StringArray code{ "groupbox bounds(0, 0, 10, 10)" };
 
     // "}" lines cost no regeneration, so the limit is reached quickly.
     for (int k = 0; k < 1000; ++k)

@@ -108,7 +108,7 @@ TEST (PlantScript, RunawayScriptsAreStoppedAndKeepTheirEarlierLines)
         const char* expectedError; // empty: any error
     };
 
-    const Case cases[] {
+    const Case cases[]{
         // Each call finds its function among its own arguments, so the stack grows fast.
         { "function f (g, n) { return g (g, n + 1) + 1; } f (f, 0);", "recursed too deeply" },
         // Each call looks its function up through every calling scope: slow, but deep enough to
@@ -144,8 +144,13 @@ TEST (PlantScript, OverlongScriptIsNotRun)
     EXPECT_TRUE (error.contains ("longer than")) << error;
     EXPECT_TRUE (plant.widgetCode.isEmpty());
 
-    // A long script within the cap, whose parse recurses once per character, still runs.
-    const auto withinCap = runPlantScript (plant, "Velmora.print(" + juce::String::repeatedString ("!", 200000) + "1);", output);
+    // Within the length cap, a run of prefix operators recurses once per character: refused too.
+    const auto deepRun = runPlantScript (plant, "Velmora.print(" + juce::String::repeatedString ("!", 200000) + "1);", output);
+    EXPECT_TRUE (deepRun.contains ("deep")) << deepRun;
+    EXPECT_TRUE (plant.widgetCode.isEmpty());
+
+    // A long but flat script within the cap still runs.
+    const auto withinCap = runPlantScript (plant, juce::String::repeatedString ("var x = -1 + 2;\n", 12000) + "Velmora.print(x);", output);
     EXPECT_TRUE (withinCap.isEmpty()) << withinCap;
     EXPECT_EQ (plant.widgetCode, juce::StringArray ({ "1" }));
 }
@@ -171,4 +176,3 @@ TEST (PlantScript, ModeratelyDeepRecursionRunsToItsEnd)
     EXPECT_TRUE (error.isEmpty()) << error;
     EXPECT_EQ (plant.widgetCode, juce::StringArray ({ "depth 2000" }));
 }
-

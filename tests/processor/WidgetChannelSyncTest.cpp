@@ -1,63 +1,50 @@
 #include "WidgetSyncFixtures.h"
 
+#include "model/ChangeRecorder.h"
 #include "model/IdentifierDispatch.h"
 #include "opcodes/WidgetUpdateQueue.h"
 #include "processor/WidgetChannelSync.h"
 
 namespace
 {
-    /** Counts the changes that a node's listeners hear, by property. */
-    struct ChangeCounter : public juce::ValueTree::Listener
-    {
-        explicit ChangeCounter (juce::ValueTree nodeToWatch) : node (nodeToWatch) { node.addListener (this); }
-        ~ChangeCounter() override { node.removeListener (this); }
+/** How often the node's listeners heard of the property. */
+int countOf (const ChangeRecorder& recorder, const juce::String& property)
+{
+    int n = 0;
 
-        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property) override
-        {
-            changes.add (property.toString());
-        }
+    for (const auto& change : recorder.changes)
+        n += change == property ? 1 : 0;
 
-        int count (const juce::String& property) const
-        {
-            int n = 0;
+    return n;
+}
 
-            for (const auto& change : changes)
-                n += change == property ? 1 : 0;
+juce::String stringChannel (const LoadedWidgets& loaded, const juce::String& name)
+{
+    return readStringChannel (loaded.engine().GetCsound(), name);
+}
 
-            return n;
-        }
+QueuedWidgetUpdate entry (const juce::String& channel, const juce::String& identifier, const juce::var& value,
+                          bool isIdentifierText = false)
+{
+    QueuedWidgetUpdate update;
+    update.identifier = identifier;
+    update.channel = channel;
+    update.value = value;
+    update.isIdentifierText = isIdentifierText;
+    return update;
+}
 
-        juce::ValueTree node;
-        juce::StringArray changes;
-    };
+juce::var numbers (std::initializer_list<double> values)
+{
+    juce::Array<juce::var> elements;
 
-    juce::String stringChannel (const LoadedWidgets& loaded, const juce::String& name)
-    {
-        return readStringChannel (loaded.engine().GetCsound(), name);
-    }
+    for (auto v : values)
+        elements.add (v);
 
-    QueuedWidgetUpdate entry (const juce::String& channel, const juce::String& identifier, const juce::var& value,
-                              bool isIdentifierText = false)
-    {
-        QueuedWidgetUpdate update;
-        update.identifier = identifier;
-        update.channel = channel;
-        update.value = value;
-        update.isIdentifierText = isIdentifierText;
-        return update;
-    }
+    return elements;
+}
 
-    juce::var numbers (std::initializer_list<double> values)
-    {
-        juce::Array<juce::var> elements;
-
-        for (auto v : values)
-            elements.add (v);
-
-        return elements;
-    }
-
-    const char* const instrumentWritingChannels = R"(ksmps = 32
+const char* const instrumentWritingChannels = R"(ksmps = 32
 nchnls = 2
 0dbfs = 1
 instr 1
@@ -88,7 +75,8 @@ TEST (WidgetChannelSync, PollingMovesWidgetsToTheChannelsAnInstrumentWrites)
 
     // The audio path asks for the update; the message thread carries it out.
     renderInBlocks (processor, 4096, 256);
-    ASSERT_TRUE (LoadedWidgets::dispatchUntil ([&] { return getWidgetNumberProperty (gain, VelmoraIds::value) == 0.7f; }));
+    ASSERT_TRUE (LoadedWidgets::dispatchUntil ([&]
+                                               { return getWidgetNumberProperty (gain, VelmoraIds::value) == 0.7f; }));
 
     EXPECT_EQ (getWidgetNumberProperty (loaded.node ("padX"), VelmoraIds::valueX), 3.0f);
     EXPECT_EQ (getWidgetNumberProperty (loaded.node ("padX"), VelmoraIds::valueY), 4.0f);
@@ -98,7 +86,7 @@ TEST (WidgetChannelSync, PollingMovesWidgetsToTheChannelsAnInstrumentWrites)
     EXPECT_NE (getWidgetNumberProperty (loaded.node ("stepA"), VelmoraIds::value), 5.0f) << "an event sequencer is never polled";
 
     // A value equal to its channel's is left alone; the XY pad writes both, only the changed one notifies.
-    ChangeCounter gainChanges (gain), padChanges (loaded.node ("padX"));
+    ChangeRecorder gainChanges (gain), padChanges (loaded.node ("padX"));
     loaded.setChannel ("padY", 4.0);
     processor.updateWidgetsFromChannels();
     EXPECT_EQ (gainChanges.changes.size(), 0);
@@ -120,11 +108,11 @@ TEST (WidgetChannelSync, PollingComparesTheChannelWithTheFloatValue)
     processor.updateWidgetsFromChannels();
     EXPECT_EQ (getWidgetNumberProperty (gain, VelmoraIds::value), 0.1f);
 
-    ChangeCounter changes (gain);
+    ChangeRecorder changes (gain);
     HostRecorder host (*loaded.parameter ("gain").hostParameter);
     loaded.setChannel ("CSOUND_GESTURES", 1.0);
     processor.updateWidgetsFromChannels();
-    EXPECT_EQ (host.events, (std::vector<juce::String> { "begin", "value 0.100", "end" }));
+    EXPECT_EQ (host.events, (std::vector<juce::String>{ "begin", "value 0.100", "end" }));
     EXPECT_EQ (loaded.channel ("gain"), (double) 0.1f) << "the host parameter wrote the channel again, as a float";
 
     // From then on the channel holds the widget's own value: nothing more to tell.
@@ -157,7 +145,7 @@ endin)csd";
     const auto gain = loaded.node ("gain");
     ASSERT_EQ (stringChannel (loaded, "gainIdent"), "bounds(20, 30, 40, 50) visible(0)") << "the instrument's init pass ran";
 
-    ChangeCounter changes (gain);
+    ChangeRecorder changes (gain);
     processor.updateWidgetsFromChannels();
     EXPECT_EQ (getWidgetBounds (gain), juce::Rectangle<int> (20, 30, 40, 50));
     EXPECT_EQ (getWidgetNumberProperty (gain, VelmoraIds::visible), 0.0f);
@@ -210,7 +198,7 @@ TEST (WidgetChannelSync, QueuedUpdatesCoalesceAndApplyInQueueMode)
     auto& processor = *loaded.processor;
     auto& queue = getWidgetUpdateQueue (loaded.engine().GetCsound());
     const auto gain = loaded.node ("gain");
-    ChangeCounter gainChanges (gain);
+    ChangeRecorder gainChanges (gain);
 
     auto value = entry ("gain", "value", 0.2);
     value.replaceable = true;
@@ -229,20 +217,21 @@ TEST (WidgetChannelSync, QueuedUpdatesCoalesceAndApplyInQueueMode)
 
     // Nothing happens until the queue timer runs on the message thread.
     EXPECT_EQ (getWidgetNumberProperty (gain, VelmoraIds::value), 0.5f);
-    ASSERT_TRUE (LoadedWidgets::dispatchUntil ([&] { return queue.size() == 0; }));
+    ASSERT_TRUE (LoadedWidgets::dispatchUntil ([&]
+                                               { return queue.size() == 0; }));
 
     EXPECT_EQ (getWidgetNumberProperty (gain, VelmoraIds::value), 0.4f);
-    EXPECT_EQ (gainChanges.count ("value"), 1) << "the widget hears only the latest value";
+    EXPECT_EQ (countOf (gainChanges, "value"), 1) << "the widget hears only the latest value";
     EXPECT_EQ (getWidgetBounds (gain), juce::Rectangle<int> (10, 20, 100, 50));
     EXPECT_EQ (getWidgetNumberProperty (gain, VelmoraIds::visible), 0.0f);
     EXPECT_EQ (getWidgetNumberProperty (gain, VelmoraIds::alpha), 0.5f);
     EXPECT_EQ (getWidgetStringProperty (gain, VelmoraIds::fontColour), juce::Colours::blue.toString());
-    EXPECT_EQ (gainChanges.count ("text"), 0) << "an entry without a value is dropped";
+    EXPECT_EQ (countOf (gainChanges, "text"), 0) << "an entry without a value is dropped";
     EXPECT_TRUE (loaded.node ("files").hasProperty (VelmoraIds::refreshFiles));
 
     // "update" true, the table number, "update" false: applied in that order.
     const auto table = loaded.node ("table");
-    ChangeCounter tableChanges (table);
+    ChangeRecorder tableChanges (table);
     postWidgetUpdate (queue, entry ("table", "update", true));
     postWidgetUpdate (queue, entry ("table", "tableNumber", 3.0));
     postWidgetUpdate (queue, entry ("table", "update", false));
@@ -295,7 +284,7 @@ TEST (WidgetChannelSync, GesturesBracketHostParameterChangesWhenTheInstrumentAsk
 
     double next = 1.0;
 
-    for (const auto& c : { Case { 0.0, false }, Case { 2.0, false }, Case { 0.5, false }, Case { 1.0, true }, Case { 1.7, true } })
+    for (const auto& c : { Case{ 0.0, false }, Case{ 2.0, false }, Case{ 0.5, false }, Case{ 1.0, true }, Case{ 1.7, true } })
     {
         host.events.clear();
         loaded.setChannel ("CSOUND_GESTURES", c.gestures);
@@ -304,7 +293,7 @@ TEST (WidgetChannelSync, GesturesBracketHostParameterChangesWhenTheInstrumentAsk
         EXPECT_EQ (getWidgetNumberProperty (loaded.node ("gain"), VelmoraIds::value), (float) next) << c.gestures;
 
         if (c.hostHears)
-            EXPECT_EQ (host.events, (std::vector<juce::String> { "begin", "value " + juce::String (next / 10.0, 3), "end" })) << c.gestures;
+            EXPECT_EQ (host.events, (std::vector<juce::String>{ "begin", "value " + juce::String (next / 10.0, 3), "end" })) << c.gestures;
         else
             EXPECT_TRUE (host.events.empty()) << c.gestures;
 
@@ -327,13 +316,13 @@ TEST (WidgetChannelSync, QueuedValuesKeepAGestureOpenInTheProgramsOwnWindow)
     loaded.setChannel ("gain", 2.0);
     postValueUpdate (queue, entry ("gain", "value", 2.0));
     processor.applyQueuedWidgetUpdates();
-    EXPECT_EQ (host.events, (std::vector<juce::String> { "begin", "value 0.200" }));
+    EXPECT_EQ (host.events, (std::vector<juce::String>{ "begin", "value 0.200" }));
     EXPECT_TRUE (holder.gestureInProgress) << "left open until the next value";
 
     loaded.setChannel ("gain", 4.0);
     postValueUpdate (queue, entry ("gain", "value", 4.0));
     processor.applyQueuedWidgetUpdates();
-    EXPECT_EQ (host.events, (std::vector<juce::String> { "begin", "value 0.200", "end", "begin", "value 0.400" }));
+    EXPECT_EQ (host.events, (std::vector<juce::String>{ "begin", "value 0.200", "end", "begin", "value 0.400" }));
     EXPECT_EQ (getWidgetNumberProperty (loaded.node ("gain"), VelmoraIds::value), 4.0f);
 
     // Without the instrument's request the host hears nothing.
@@ -356,13 +345,13 @@ TEST (WidgetChannelSync, ParameterValuesLandInThePropertyOfTheirChannel)
         const char* property;
     };
 
-    for (const auto& c : { Case { "hrange", "low", "minValue" }, Case { "hrange", "high", "maxValue" },
-                           Case { "vrange", "high", "maxValue" }, Case { "xypad", "low", "valueX" },
-                           Case { "xypad", "high", "valueY" }, Case { "rslider", "high", "value" } })
+    for (const auto& c : { Case{ "hrange", "low", "minValue" }, Case{ "hrange", "high", "maxValue" },
+                           Case{ "vrange", "high", "maxValue" }, Case{ "xypad", "low", "valueX" },
+                           Case{ "xypad", "high", "valueY" }, Case{ "rslider", "high", "value" } })
     {
         juce::ValueTree node ("low");
         node.setProperty (VelmoraIds::type, c.type, nullptr);
-        setWidgetProperty (node, VelmoraIds::channel, juce::Array<juce::var> { "low", "high" });
+        setWidgetProperty (node, VelmoraIds::channel, juce::Array<juce::var>{ "low", "high" });
         applyParameterValueToWidget (node, c.channel, 0.75f);
         EXPECT_EQ ((float) node.getProperty (c.property), 0.75f) << c.type << " " << c.channel;
         EXPECT_EQ (node.getNumProperties(), 3) << "no other property is written";

@@ -5,35 +5,35 @@
 
 namespace
 {
-    /** Parses a widget section given as text and keeps the tree and settings for the checks. */
-    struct ParsedSection
+/** Parses a widget section given as text and keeps the tree and settings for the checks. */
+struct ParsedSection
+{
+    explicit ParsedSection (const juce::String& text, const juce::File& document = juce::File ("/music/patches/Pad.csd"))
+        : state (document)
     {
-        explicit ParsedSection (const juce::String& text, const juce::File& document = juce::File ("/music/patches/Pad.csd"))
-            : state (document)
-        {
-            settings = parseWidgetSection (linesOf (text), tree, state.context, plantLineOffset);
-        }
+        settings = parseWidgetSection (linesOf (text), tree, state.context, plantLineOffset);
+    }
 
-        juce::ValueTree byName (const juce::String& name) const { return findWidgetTree (tree, name, false); }
+    juce::ValueTree byName (const juce::String& name) const { return findWidgetTree (tree, name, false); }
 
-        juce::StringArray names() const
-        {
-            juce::StringArray result;
+    juce::StringArray names() const
+    {
+        juce::StringArray result;
 
-            for (const auto& child : tree)
-                result.add (getWidgetStringProperty (child, VelmoraIds::name));
+        for (const auto& child : tree)
+            result.add (getWidgetStringProperty (child, VelmoraIds::name));
 
-            return result;
-        }
+        return result;
+    }
 
-        juce::String text (const juce::String& name, const juce::Identifier& id) const { return getWidgetStringProperty (byName (name), id); }
-        float number (const juce::String& name, const juce::Identifier& id) const { return getWidgetNumberProperty (byName (name), id); }
+    juce::String text (const juce::String& name, const juce::Identifier& id) const { return getWidgetStringProperty (byName (name), id); }
+    float number (const juce::String& name, const juce::Identifier& id) const { return getWidgetNumberProperty (byName (name), id); }
 
-        LoadState state;
-        juce::ValueTree tree { "VelmoraWidgetData" };
-        int plantLineOffset = 0;
-        WidgetSectionSettings settings;
-    };
+    LoadState state;
+    juce::ValueTree tree{ "VelmoraWidgetData" };
+    int plantLineOffset = 0;
+    WidgetSectionSettings settings;
+};
 } // namespace
 
 TEST (WidgetSectionParser, StopsAtTheEndTagInAnyCaseButNotWithTrailingSpace)
@@ -150,7 +150,7 @@ TEST (WidgetSectionParser, GuiModeWordsAndFormSettings)
         int expected;
     };
 
-    for (const auto& c : { Case { "polling", 1 }, Case { "queue", 0 }, Case { "Queue", 2 }, Case { "other", 2 } })
+    for (const auto& c : { Case{ "polling", 1 }, Case{ "queue", 0 }, Case{ "Queue", 2 }, Case{ "other", 2 } })
     {
         SCOPED_TRACE (c.mode);
         const ParsedSection section (juce::String ("<Velmora>\nform size(400, 300) guiMode(\"") + c.mode + "\") guiRefresh(64) preCycles(3)\n</Velmora>");

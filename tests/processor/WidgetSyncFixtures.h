@@ -76,7 +76,8 @@ struct LoadedWidgets
 /** Records what a host hears of one parameter: values and gesture starts and ends, in order. */
 struct HostRecorder : public juce::AudioProcessorParameter::Listener
 {
-    explicit HostRecorder (juce::AudioProcessorParameter& parameterToWatch) : parameter (parameterToWatch)
+    explicit HostRecorder (juce::AudioProcessorParameter& parameterToWatch)
+        : parameter (parameterToWatch)
     {
         parameter.addListener (this);
     }
@@ -92,5 +93,8 @@ struct HostRecorder : public juce::AudioProcessorParameter::Listener
 
 namespace juce
 {
-    inline void PrintTo (const String& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo (const String& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 } // namespace juce
