@@ -1,0 +1,152 @@
+#include "ProgramProcess.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using namespace ProgramProcess;
+
+namespace
+{
+/** What a display of our own shows: the whole screen read back as an image. */
+class ScreenReader
+{
+public:
+    explicit ScreenReader (const juce::String& displayName)
+        : display (XOpenDisplay (displayName.toRawUTF8()))
+    {
+    }
+
+    ~ScreenReader()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+
+    bool isOpen() const { return display != nullptr; }
+
+    juce::Image capture() const
+    {
+        const auto root = DefaultRootWindow (display);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes (display, root, &attributes);
+
+        auto* xImage = XGetImage (display, root, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height, AllPlanes, ZPixmap);
+
+        if (xImage == nullptr)
+            return {};
+
+        juce::Image image (juce::Image::RGB, attributes.width, attributes.height, false);
+
+        for (int y = 0; y < attributes.height; ++y)
+        {
+            for (int x = 0; x < attributes.width; ++x)
+            {
+                const auto pixel = XGetPixel (xImage, x, y);
+                image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((pixel >> 16) & 0xff), (juce::uint8) ((pixel >> 8) & 0xff), (juce::uint8) (pixel & 0xff)));
+            }
+        }
+
+        XDestroyImage (xImage);
+        return image;
+    }
+
+private:
+    Display* display = nullptr;
+};
+
+/** The smallest rectangle holding every pixel of the colour; empty when there is none. */
+juce::Rectangle<int> boundsOfColour (const juce::Image& image, juce::Colour colour)
+{
+    int left = image.getWidth(), top = image.getHeight(), right = -1, bottom = -1;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            if (image.getPixelAt (x, y) == colour)
+            {
+                left = juce::jmin (left, x);
+                right = juce::jmax (right, x);
+                top = juce::jmin (top, y);
+                bottom = juce::jmax (bottom, y);
+            }
+        }
+    }
+
+    return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
+}
+} // namespace
+
+// The real program on the bundled example opens its window at the form's size and draws the sliders.
+TEST (Program, ShowsTheBundledFormWithItsSliders)
+{
+    const auto program = findProgram();
+    ASSERT_TRUE (program.existsAsFile()) << "the standalone program is not built";
+
+    const auto folder = juce::File (VELMORA_TEST_BINARY_DIR).getChildFile ("program-screenshot").getNonexistentChildFile ("run", "", false);
+    ASSERT_TRUE (folder.getChildFile ("home/.config").createDirectory());
+    const auto executable = folder.getChildFile ("VelmoraScreen");
+
+    if (link (program.getFullPathName().toRawUTF8(), executable.getFullPathName().toRawUTF8()) != 0)
+        ASSERT_TRUE (program.copyFileTo (executable));
+
+    ASSERT_TRUE (juce::File (VELMORA_TEST_SOURCE_DIR).getChildFile ("examples/Velmora.csd").copyFileTo (folder.getChildFile ("VelmoraScreen.csd")));
+
+    // A display of our own: Xvfb picks a free number and writes it to its log.
+    ProcessGroup server;
+    const auto serverLog = folder.getChildFile ("xvfb.log");
+    ASSERT_TRUE (server.start ({ "Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24" }, {}, serverLog));
+    juce::String displayNumber;
+    ASSERT_TRUE (waitUntil ([&]
+                            {
+                                displayNumber = serverLog.loadFileAsString().trim().upToFirstOccurrenceOf ("\n", false, false);
+                                return displayNumber.containsOnly ("0123456789") && displayNumber.isNotEmpty(); },
+                            20000))
+        << serverLog.loadFileAsString();
+
+    const auto displayName = ":" + displayNumber;
+    juce::StringPairArray environment;
+    environment.set ("DISPLAY", displayName);
+    environment.set ("HOME", folder.getChildFile ("home").getFullPathName());
+    environment.set ("JACK_NO_START_SERVER", "1");
+
+    ProcessGroup velmora;
+    ASSERT_TRUE (velmora.start ({ executable.getFullPathName() }, environment, folder.getChildFile ("program.log")));
+
+    ScreenReader screen (displayName);
+    ASSERT_TRUE (screen.isOpen());
+
+    // The form's colour(32, 34, 44) fills the editor wherever no widget covers it.
+    const auto formColour = juce::Colour (32, 34, 44);
+    juce::Image shot;
+    juce::Rectangle<int> form;
+    const bool formShown = waitUntil ([&]
+                                      {
+                                          shot = screen.capture();
+                                          form = boundsOfColour (shot, formColour);
+                                          return ! velmora.isRunning() || form.getWidth() >= 500; },
+                                      60000);
+
+    if (auto stream = folder.getChildFile ("screen.png").createOutputStream())
+        juce::PNGImageFormat().writeImageToStream (shot, *stream);
+
+    ASSERT_TRUE (formShown && velmora.isRunning()) << folder.getChildFile ("program.log").loadFileAsString();
+    EXPECT_EQ (form.getWidth(), 500);
+    EXPECT_EQ (form.getHeight(), 140);
+
+    // Six rotary sliders of 75 x 75 at x = 10, 90, ... 410, y = 30: their knobs cover their centres.
+    for (int i = 0; i < 6; ++i)
+    {
+        const auto centre = form.getPosition() + juce::Point<int> (10 + 80 * i + 37, 30 + 37);
+        EXPECT_NE (shot.getPixelAt (centre.x, centre.y), formColour) << "slider " << i << " is not drawn";
+    }
+
+    // Between the sliders the form shows through.
+    EXPECT_EQ (shot.getPixelAt (form.getX() + 87, form.getY() + 67), formColour);
+
+    // The display connection closes before the server goes (the reader is destroyed first).
+    velmora.stop();
+    folder.deleteRecursively();
+}
