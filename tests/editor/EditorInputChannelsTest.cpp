@@ -1,5 +1,6 @@
 #include "EditorTestWidgets.h"
 
+#include "TestDisplay.h"
 #include "model/VelmoraIdentifiers.h"
 
 namespace
@@ -98,4 +99,35 @@ TEST_F (InputFixture, TheFormsLatencyChangeReachesTheHost)
     formNode.setProperty (VelmoraIds::latency, 64, nullptr);
     EXPECT_EQ (document.processor.getLatencySamples(), 64);
     EXPECT_EQ (editor.form.lastLatency, 64);
+}
+
+TEST_F (InputFixture, MousePositionIsInTheWindowDividedByTheZoom)
+{
+    if (! prepareTestDisplay())
+        GTEST_SKIP() << "no display";
+
+    // The editor sits in a window of its own, as in the standalone program.
+    editor.setZoomFactor (5); // 150 %
+    juce::Component window;
+    window.setBounds (100, 50, 800, 600);
+    window.addAndMakeVisible (editor);
+    editor.setTopLeftPosition (0, 0);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    const juce::Point<int> pointer (100 + 300, 50 + 60);
+    juce::Desktop::setMousePosition (pointer);
+
+    for (int i = 0; i < 100 && juce::Desktop::getMousePosition() != pointer; ++i)
+        juce::Thread::sleep (10);
+
+    ASSERT_EQ (juce::Desktop::getMousePosition(), pointer);
+    editor.mouseMove (eventOn (editor.form, {}));
+    EXPECT_NEAR (document.channel ("MOUSE_X"), 200.0, 1.0e-4);
+    EXPECT_NEAR (document.channel ("MOUSE_Y"), 40.0, 1.0e-4);
+
+    editor.mouseDrag (eventOn (editor.form, {}));
+    EXPECT_NEAR (document.channel ("MOUSE_X"), 200.0, 1.0e-4);
+
+    window.removeChildComponent (&editor);
 }
