@@ -1,5 +1,7 @@
 #include "DeclarationTextGenerator.h"
 
+#include "IdentifierArguments.h"
+
 #include "VelmoraIdentifiers.h"
 #include "WidgetDeclarationParser.h"
 #include "WidgetProperties.h"
@@ -31,16 +33,7 @@ juce::String fourDecimals (float value)
 
 int truncatedInteger (double value)
 {
-    if (std::isnan (value))
-        return 0;
-
-    if (value >= (double) std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-
-    if (value <= (double) std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-
-    return (int) value;
+    return IdentifierArguments::truncateToInt (value);
 }
 } // namespace DeclarationNumberText
 

@@ -7,117 +7,131 @@
 
 namespace IdentifierArguments
 {
-    juce::String argument (const juce::StringArray& args, int n)
-    {
-        if (n < 1 || n > args.size())
-            return {};
+juce::String argument (const juce::StringArray& args, int n)
+{
+    if (n < 1 || n > args.size())
+        return {};
 
-        return args[n - 1];
+    return args[n - 1];
+}
+
+int saturatingAtoi (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+
+    while (p.isWhitespace())
+        ++p;
+
+    bool negative = false;
+
+    if (*p == '-' || *p == '+')
+    {
+        negative = (*p == '-');
+        ++p;
     }
 
-    int saturatingAtoi (const juce::String& text)
+    long long value = 0;
+
+    while (juce::CharacterFunctions::isDigit (*p))
     {
-        auto p = text.getCharPointer();
+        value = value * 10 + (long long) (*p - '0');
 
-        while (p.isWhitespace())
-            ++p;
+        if (value > (long long) INT_MAX + 1)
+            value = (long long) INT_MAX + 1; // keeps saturating without overflowing
 
-        bool negative = false;
-
-        if (*p == '-' || *p == '+')
-        {
-            negative = (*p == '-');
-            ++p;
-        }
-
-        long long value = 0;
-
-        while (juce::CharacterFunctions::isDigit (*p))
-        {
-            value = value * 10 + (long long) (*p - '0');
-
-            if (value > (long long) INT_MAX + 1)
-                value = (long long) INT_MAX + 1; // keeps saturating without overflowing
-
-            ++p;
-        }
-
-        if (negative)
-            value = -value;
-
-        if (value > INT_MAX)
-            return INT_MAX;
-
-        if (value < INT_MIN)
-            return INT_MIN;
-
-        return (int) value;
+        ++p;
     }
 
-    double parseLeadingDouble (const juce::String& text)
+    if (negative)
+        value = -value;
+
+    if (value > INT_MAX)
+        return INT_MAX;
+
+    if (value < INT_MIN)
+        return INT_MIN;
+
+    return (int) value;
+}
+
+double parseLeadingDouble (const juce::String& text)
+{
+    // strtod follows the C locale's decimal point; a private copy of the classic reading keeps
+    // documents portable whatever locale the process runs in.
+    const auto utf8 = text.trimStart().toStdString();
+    const char* start = utf8.c_str();
+    const char* p = start;
+
+    if (*p == '+' || *p == '-')
+        ++p;
+
+    const bool startsWithDigit = (*p >= '0' && *p <= '9') || (*p == '.' && p[1] >= '0' && p[1] <= '9');
+
+    if (! startsWithDigit)
+        return 0.0;
+
+    // Read sign, digits, point, digits, exponent by hand, then convert that exact span.
+    const char* q = p;
+    while (*q >= '0' && *q <= '9')
+        ++q;
+    if (*q == '.')
     {
-        // strtod follows the C locale's decimal point; a private copy of the classic reading keeps
-        // documents portable whatever locale the process runs in.
-        const auto utf8 = text.trimStart().toStdString();
-        const char* start = utf8.c_str();
-        const char* p = start;
-
-        if (*p == '+' || *p == '-')
-            ++p;
-
-        const bool startsWithDigit = (*p >= '0' && *p <= '9') || (*p == '.' && p[1] >= '0' && p[1] <= '9');
-
-        if (! startsWithDigit)
-            return 0.0;
-
-        // Read sign, digits, point, digits, exponent by hand, then convert that exact span.
-        const char* q = p;
+        ++q;
         while (*q >= '0' && *q <= '9')
             ++q;
-        if (*q == '.')
+    }
+    if (*q == 'e' || *q == 'E')
+    {
+        const char* e = q + 1;
+        if (*e == '+' || *e == '-')
+            ++e;
+        if (*e >= '0' && *e <= '9')
         {
-            ++q;
-            while (*q >= '0' && *q <= '9')
-                ++q;
-        }
-        if (*q == 'e' || *q == 'E')
-        {
-            const char* e = q + 1;
-            if (*e == '+' || *e == '-')
+            while (*e >= '0' && *e <= '9')
                 ++e;
-            if (*e >= '0' && *e <= '9')
-            {
-                while (*e >= '0' && *e <= '9')
-                    ++e;
-                q = e;
-            }
+            q = e;
         }
-
-        std::string span (start, q);
-        std::istringstream stream (span);
-        stream.imbue (std::locale::classic());
-        double value = 0.0;
-        stream >> value;
-
-        // Out of range values come back as the largest double or 0 with the stream failed;
-        // either way the result is finite or turned into 0 below.
-        return std::isfinite (value) ? value : 0.0;
     }
 
-    double numberOf (const juce::String& text)
-    {
-        const auto value = parseLeadingDouble (text.trim());
-        const auto asFloat = (float) value;
-        return std::isfinite (asFloat) ? (double) asFloat : 0.0;
-    }
+    std::string span (start, q);
+    std::istringstream stream (span);
+    stream.imbue (std::locale::classic());
+    double value = 0.0;
+    stream >> value;
 
-    int integerOf (const juce::String& text)
-    {
-        return saturatingAtoi (text.trim());
-    }
+    // Out of range values come back as the largest double or 0 with the stream failed;
+    // either way the result is finite or turned into 0 below.
+    return std::isfinite (value) ? value : 0.0;
+}
 
-    juce::String textOf (const juce::String& text)
-    {
-        return text.trim();
-    }
+double numberOf (const juce::String& text)
+{
+    const auto value = parseLeadingDouble (text.trim());
+    const auto asFloat = (float) value;
+    return std::isfinite (asFloat) ? (double) asFloat : 0.0;
+}
+
+int integerOf (const juce::String& text)
+{
+    return saturatingAtoi (text.trim());
+}
+
+int truncateToInt (double value)
+{
+    if (std::isnan (value))
+        return 0;
+
+    if (value >= (double) INT_MAX)
+        return INT_MAX;
+
+    if (value <= (double) INT_MIN)
+        return INT_MIN;
+
+    return (int) value;
+}
+
+juce::String textOf (const juce::String& text)
+{
+    return text.trim();
+}
 } // namespace IdentifierArguments

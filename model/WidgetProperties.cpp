@@ -1,5 +1,7 @@
 #include "WidgetProperties.h"
 
+#include "IdentifierArguments.h"
+
 #include "VelmoraIdentifiers.h"
 
 namespace
@@ -87,7 +89,7 @@ void setWidgetBounds (juce::ValueTree widgetTree, juce::Rectangle<int> bounds)
 juce::Rectangle<int> getWidgetBounds (juce::ValueTree widgetTree)
 {
     const auto readInt = [&widgetTree] (const juce::Identifier& id)
-    { return static_cast<int> (getWidgetProperty (widgetTree, id)); };
+    { return IdentifierArguments::truncateToInt (static_cast<double> (getWidgetProperty (widgetTree, id))); };
 
     return { readInt (VelmoraIds::left), readInt (VelmoraIds::top), readInt (VelmoraIds::width), readInt (VelmoraIds::height) };
 }

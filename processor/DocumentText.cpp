@@ -1,5 +1,7 @@
 #include "DocumentText.h"
 
+#include "model/IdentifierArguments.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -11,16 +13,7 @@ juce::StringArray readDocumentLines (const juce::File& file)
 
 int truncateToInt (double value)
 {
-    if (std::isnan (value))
-        return 0;
-
-    if (value >= (double) std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-
-    if (value <= (double) std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-
-    return (int) value;
+    return IdentifierArguments::truncateToInt (value);
 }
 
 juce::String replaceAll (const juce::String& text, const juce::String& toFind, const juce::String& replacement)

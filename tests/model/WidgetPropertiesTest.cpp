@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 using PropertyKindDescription::arrayOf;
 using PropertyKindDescription::describe;
 using PropertyKindDescription::describeProperty;
@@ -217,3 +220,14 @@ TEST_F (FindWidgetTreeTest, AMissIsAFreshEmptyNode)
     }
 }
 } // namespace
+
+TEST (WidgetBounds, OutOfRangeNumbersSaturateInsteadOfOverflowing)
+{
+    juce::ValueTree node ("widget");
+    node.setProperty (VelmoraIds::left, 1.0e30, nullptr);
+    node.setProperty (VelmoraIds::top, -1.0e30, nullptr);
+    node.setProperty (VelmoraIds::width, 11111111160.0, nullptr);
+    node.setProperty (VelmoraIds::height, std::nan (""), nullptr);
+
+    EXPECT_EQ (getWidgetBounds (node), juce::Rectangle<int> (INT_MAX, INT_MIN, INT_MAX, 0));
+}
