@@ -162,7 +162,7 @@ protected:
     std::atomic<int> guiMode{ 1 }; // read by the audio thread and the host parameters
     juce::MidiBuffer engineMidiOutput;
     int kCycleCounter = 0;
-    int guiRefreshRate = 128;
+    std::atomic<int> guiRefreshRate{ 128 }; // set on the message thread, read per control period
     juce::String consoleText;
     std::unique_ptr<CSOUND_PARAMS> csoundParams;
     int compileResult = -1;
@@ -179,7 +179,7 @@ protected:
     juce::File workingDirectory;
     std::unique_ptr<Csound> csound;
     std::unique_ptr<juce::FileLogger> fileLogger;
-    bool engineFinished = false;
+    std::atomic<bool> engineFinished{ false }; // set by the audio thread, read by the editor and the timer
     int latencySetting = 32;
 
     /** The processor's output channel count when the engine was last compiled. */
