@@ -1,5 +1,7 @@
 #include "VelmoraWidgetBase.h"
 
+#include "widgets/WidgetFiles.h"
+
 #include "WidgetComponentHelpers.h"
 #include "VelmoraPluginEditor.h"
 #include "model/VelmoraIdentifiers.h"
@@ -283,13 +285,8 @@ void VelmoraWidgetBase::setImageFileProperties (juce::Component* component, juce
     if (imageName.isEmpty())
         return;
 
-    // Relative names belong to the document's folder; a node without a document path (made by an
-    // opcode, say) resolves them against the working folder, which the processor keeps there too.
-    const auto documentPath = getWidgetStringProperty (widgetTree, VelmoraIds::csdfile);
-    const auto folder = juce::File::isAbsolutePath (documentPath) ? juce::File (documentPath).getParentDirectory()
-                                                                  : juce::File::getCurrentWorkingDirectory();
-    const auto imageFile = folder.getChildFile (imageName);
+    const auto imageFile = getWidgetFile (widgetTree, imageName);
 
-    if (imageFile.existsAsFile() && ! imageFile.hasFileExtension ("csd"))
+    if (isUsableWidgetFile (imageFile))
         component->getProperties().set (property, imageFile.getFullPathName());
 }

@@ -1,5 +1,7 @@
 #include "DrawingProperties.h"
 
+#include "widgets/WidgetFiles.h"
+
 #include <cmath>
 #include <limits>
 
@@ -69,8 +71,7 @@ bool isUsableImagePath (const juce::String& path)
     if (path.trim().isEmpty())
         return false;
 
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    return file.existsAsFile() && ! file.hasFileExtension ("csd");
+    return isUsableWidgetFile (juce::File::getCurrentWorkingDirectory().getChildFile (path));
 }
 
 juce::String getImagePath (const juce::Component& component, const juce::Identifier& name)

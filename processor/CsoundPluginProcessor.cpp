@@ -1,5 +1,7 @@
 #include "CsoundPluginProcessor.h"
 
+#include "ChannelInitialisation.h"
+
 #include "CsoundPluginEditor.h"
 #include "LinuxPlatform.h"
 #include "model/VelmoraIdentifiers.h"
@@ -456,20 +458,8 @@ void CsoundPluginProcessor::performKsmpsCycle()
     }
 
     if (auto* hostPlayHead = getPlayHead())
-    {
         if (const auto position = hostPlayHead->getPosition())
-        {
-            const auto signature = position->getTimeSignature().orFallback (juce::AudioPlayHead::TimeSignature{});
-            csound->SetControlChannel ("HOST_BPM", position->getBpm().orFallback (120.0));
-            csound->SetControlChannel ("TIME_IN_SECONDS", position->getTimeInSeconds().orFallback (0.0));
-            csound->SetControlChannel ("IS_PLAYING", position->getIsPlaying() ? 1.0 : 0.0);
-            csound->SetControlChannel ("IS_RECORDING", position->getIsRecording() ? 1.0 : 0.0);
-            csound->SetControlChannel ("HOST_PPQ_POS", position->getPpqPosition().orFallback (0.0));
-            csound->SetControlChannel ("TIME_IN_SAMPLES", (MYFLT) position->getTimeInSamples().orFallback (0));
-            csound->SetControlChannel ("TIME_SIG_DENOM", signature.denominator);
-            csound->SetControlChannel ("TIME_SIG_NUM", signature.numerator);
-        }
-    }
+            writeTransportChannels (*csound, *position);
 
     engineFinished = false;
 }
