@@ -172,11 +172,8 @@ juce::File resolveDocumentPath (const juce::String& path, const juce::File& base
     return folder.getChildFile (portable);
 }
 
-void findFilesInDirectory (const juce::String& folderName, const juce::String& wildcardPattern,
-                           juce::StringArray& paths, juce::StringArray& names, int& count)
+juce::StringArray listMatchingEntries (const juce::File& folder, const juce::String& wildcardPattern, int whatToLookFor)
 {
-    const auto folder = resolveDocumentPath (folderName, juce::File::getCurrentWorkingDirectory());
-
     // Patterns separate with ";" or "," as JUCE's own file searches read them; letters match
     // whatever their case, as the documents' authors expect from Windows.
     juce::StringArray wildcards;
@@ -184,9 +181,11 @@ void findFilesInDirectory (const juce::String& folderName, const juce::String& w
     wildcards.trim();
     wildcards.removeEmptyStrings();
 
+    juce::StringArray paths;
+
     if (folder.isDirectory())
     {
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", whatToLookFor))
         {
             const auto fileName = entry.getFile().getFileName();
 
@@ -201,6 +200,15 @@ void findFilesInDirectory (const juce::String& folderName, const juce::String& w
         }
     }
 
+    paths.sort (true);
+    return paths;
+}
+
+void findFilesInDirectory (const juce::String& folderName, const juce::String& wildcardPattern,
+                           juce::StringArray& paths, juce::StringArray& names, int& count)
+{
+    const auto folder = resolveDocumentPath (folderName, juce::File::getCurrentWorkingDirectory());
+    paths.addArray (listMatchingEntries (folder, wildcardPattern, juce::File::findFiles));
     paths.sort (true);
 
     for (const auto& path : paths)

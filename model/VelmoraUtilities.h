@@ -21,6 +21,12 @@ int getOrchestraHeaderValue (const juce::String& documentText, const juce::Strin
 */
 void showMessageWindow (const juce::String& message, juce::LookAndFeel* lookAndFeel);
 
+/** The full paths of the folder's entries of the kind asked for (juce::File::TypesOfFileToFind)
+    whose names match one of the ";"- or ","-separated wildcards, ignoring letter case; sorted
+    ignoring case. Empty for a folder that does not exist.
+*/
+juce::StringArray listMatchingEntries (const juce::File& folder, const juce::String& wildcardPattern, int whatToLookFor);
+
 /** Lists the files of one folder (relative names resolve against the current working directory)
     that match the wildcard pattern, ignoring letter case. Appends full paths sorted without regard
     to case, then the names without extension in the same order, and sets count to the number of
