@@ -2,12 +2,14 @@
 
 #include "VelmoraPluginEditor.h"
 
-#include "WidgetComponentHelpers.h"
+#include "ButtonParameterAttachment.h"
+#include "ComboBoxParameterAttachment.h"
+#include "FileListWidget.h"
+#include "SliderParameterAttachment.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
+#include "model/WidgetTypes.h"
 #include "processor/VelmoraPluginProcessor.h"
-
-#include "processor/VelmoraPluginParameter.h"
 
 #include <locale>
 #include <sstream>
@@ -23,48 +25,12 @@ juce::String numberText (double number)
     return stream.str();
 }
 
-bool isTwoValueSlider (const juce::Slider& slider)
+/** The attachment of a control, or null for a control that no widget attached. */
+template <typename Control, typename Attachment>
+Attachment* findAttachment (const std::map<const Control*, std::unique_ptr<Attachment>>& attachments, const Control* control)
 {
-    const auto sliderStyle = slider.getSliderStyle();
-    return sliderStyle == juce::Slider::TwoValueHorizontal || sliderStyle == juce::Slider::TwoValueVertical;
-}
-
-float normalisedValue (const VelmoraPluginParameter& holder, double widgetValue)
-{
-    return holder.hostParameter->getNormalisableRange().convertTo0to1 ((float) widgetValue);
-}
-
-void beginGesture (VelmoraPluginParameter& holder)
-{
-    holder.gestureInProgress = true;
-
-    if (holder.isAutomatable)
-        holder.hostParameter->beginChangeGesture();
-}
-
-void endGesture (VelmoraPluginParameter& holder)
-{
-    holder.gestureInProgress = false;
-
-    if (holder.isAutomatable)
-        holder.hostParameter->endChangeGesture();
-}
-
-/** Sets the host parameter itself, then tells the host's listeners when it may see the parameter. */
-void setHostParameter (VelmoraPluginParameter& holder, float normalised)
-{
-    holder.hostParameter->setValue (normalised);
-
-    if (holder.isAutomatable)
-        holder.hostParameter->sendValueChangedMessageToListeners (normalised);
-}
-
-/** Sets the holder's parameter inside a change gesture of its own. */
-void setInsideGesture (VelmoraPluginParameter& holder, float normalised)
-{
-    beginGesture (holder);
-    holder.setValue (normalised);
-    endGesture (holder);
+    const auto found = attachments.find (control);
+    return found != attachments.end() ? found->second.get() : nullptr;
 }
 } // namespace
 
@@ -123,6 +89,71 @@ juce::StringArray VelmoraPluginEditor::getTableStatement (int tableNumber)
     return statement;
 }
 
+juce::Array<float, juce::CriticalSection> VelmoraPluginEditor::getTableFloats (int)
+{
+    // The processor's table reading is still to come; until then no table has values.
+    return {};
+}
+
+juce::Array<float, juce::CriticalSection> VelmoraPluginEditor::updateFunctionTable (const FunctionTableEdit&)
+{
+    // The table generation the table widget asks for is still to come; nothing is generated.
+    return {};
+}
+
+juce::String VelmoraPluginEditor::getCsoundOutput()
+{
+    // The processor's console collection is still to come; until then there is no text.
+    return {};
+}
+
+bool VelmoraPluginEditor::shouldUpdateSignalDisplay (const juce::String&)
+{
+    // The processor's signal records are still to come; no signal has new data.
+    return false;
+}
+
+juce::Array<float, juce::CriticalSection> VelmoraPluginEditor::getSignalArray (const juce::String&, const juce::String&)
+{
+    // The processor's signal records are still to come; no signal has samples.
+    return {};
+}
+
+void VelmoraPluginEditor::createSequencerMatrix (int, int, const juce::String&)
+{
+    // The processor's sequencer matrices are still to come; nothing keeps the matrix.
+}
+
+void VelmoraPluginEditor::setSequencerMatrixCell (int, int, const juce::String&, const juce::String&)
+{
+    // The processor's sequencer matrices are still to come; nothing keeps the cell.
+}
+
+juce::MidiKeyboardState& VelmoraPluginEditor::getKeyboardState()
+{
+    return processor.keyboardState;
+}
+
+void VelmoraPluginEditor::addXYAutomator (juce::Component&, juce::ValueTree)
+{
+    // The processor's XY automators are still to come; a pad stays where it is released.
+}
+
+void VelmoraPluginEditor::enableXYAutomator (const juce::String&, bool, juce::Line<float>)
+{
+    // The processor's XY automators are still to come; there is none to start or stop.
+}
+
+void VelmoraPluginEditor::restorePreset (const juce::String&, const juce::String&)
+{
+    // The processor's presets are still to come; nothing is recalled.
+}
+
+void VelmoraPluginEditor::savePreset (const juce::String&, const juce::String&, bool)
+{
+    // The processor's presets are still to come; nothing is written.
+}
+
 juce::String VelmoraPluginEditor::getCurrentPresetName() const
 {
     return processor.currentPresetName;
@@ -133,167 +164,94 @@ void VelmoraPluginEditor::setCurrentPresetName (const juce::String& name)
     processor.currentPresetName = name;
 }
 
-//==============================================================================
-VelmoraPluginParameter* VelmoraPluginEditor::getParameterForComponent (const juce::String& name) const
+void VelmoraPluginEditor::refreshListWidgets (bool refill)
 {
-    return processor.findPluginParameter (name);
+    auto tree = processor.getWidgetTree();
+
+    // A refill may change the tree, so the count is read again every round.
+    for (int i = 0; i < tree.getNumChildren(); ++i)
+    {
+        auto child = tree.getChild (i);
+
+        if (WidgetTypes::getTraits (getWidgetStringProperty (child, VelmoraIds::type)).channelKind != WidgetTypes::ChannelKind::listItem)
+            continue;
+
+        auto* list = dynamic_cast<FileListWidget*> (findComponentByName (getWidgetStringProperty (child, VelmoraIds::name)));
+
+        if (list == nullptr)
+            continue;
+
+        if (refill && getWidgetProperty (child, VelmoraIds::fileType).toString().isNotEmpty())
+            list->populateItems (child);
+
+        if (list->listsPresets())
+            list->showCurrentPreset (processor.currentPresetName);
+    }
+}
+
+void VelmoraPluginEditor::refreshFileListWidgets()
+{
+    refreshListWidgets (true);
+}
+
+void VelmoraPluginEditor::refreshPresetLists()
+{
+    refreshListWidgets (false);
+}
+
+//==============================================================================
+void VelmoraPluginEditor::attachSlider (juce::Slider& slider, juce::ValueTree)
+{
+    sliderAttachments[&slider] = std::make_unique<SliderParameterAttachment> (processor, slider, pluginHostType.isAbletonLive());
+    slider.addListener (this);
+}
+
+void VelmoraPluginEditor::attachButton (juce::Button& button, juce::ValueTree widgetNode)
+{
+    const auto& traits = WidgetTypes::getTraits (getWidgetStringProperty (widgetNode, VelmoraIds::type));
+    buttonAttachments[&button] = std::make_unique<ButtonParameterAttachment> (processor, button, traits.editorControl);
+    button.addListener (this);
+}
+
+void VelmoraPluginEditor::attachComboBox (juce::ComboBox& comboBox, juce::ValueTree)
+{
+    comboBoxAttachments[&comboBox] = std::make_unique<ComboBoxParameterAttachment> (processor, comboBox, [this] (int zoomIndex)
+                                                                                    { setZoomFactor (zoomIndex); });
+    comboBox.addListener (this);
 }
 
 void VelmoraPluginEditor::sliderValueChanged (juce::Slider* slider)
 {
-    if (slider == nullptr)
-        return;
-
-    if (! isTwoValueSlider (*slider))
-    {
-        if (auto* holder = getParameterForComponent (slider->getName()))
-            holder->setValue (normalisedValue (*holder, slider->getValue()));
-
-        return;
-    }
-
-    if (auto* minimum = getParameterForComponent (slider->getName() + "_min"))
-        setHostParameter (*minimum, normalisedValue (*minimum, slider->getMinValue()));
-
-    if (auto* maximum = getParameterForComponent (slider->getName() + "_max"))
-        setHostParameter (*maximum, normalisedValue (*maximum, slider->getMaxValue()));
-}
-
-void VelmoraPluginEditor::forEachTwoValueHolder (const juce::Slider& slider,
-                                                 const std::function<void (VelmoraPluginParameter&)>& action) const
-{
-    for (const auto* suffix : { "_min", "_max" })
-        if (auto* holder = getParameterForComponent (slider.getName() + suffix))
-            action (*holder);
+    if (auto* attachment = findAttachment (sliderAttachments, slider))
+        attachment->valueChanged();
 }
 
 void VelmoraPluginEditor::sliderDragStarted (juce::Slider* slider)
 {
-    if (slider == nullptr)
-        return;
-
-    if (isTwoValueSlider (*slider))
-    {
-        forEachTwoValueHolder (*slider, beginGesture);
-        return;
-    }
-
-    auto* holder = getParameterForComponent (slider->getName());
-
-    if (holder == nullptr)
-        return;
-
-    // Live keeps a slider's gesture open after the drag; the next drag closes it first.
-    if (pluginHostType.isAbletonLive() && holder->gestureInProgress)
-        endGesture (*holder);
-
-    beginGesture (*holder);
+    if (auto* attachment = findAttachment (sliderAttachments, slider))
+        attachment->dragStarted();
 }
 
 void VelmoraPluginEditor::sliderDragEnded (juce::Slider* slider)
 {
-    if (slider == nullptr || processor.getCsound() == nullptr)
-        return;
-
-    if (isTwoValueSlider (*slider))
-    {
-        forEachTwoValueHolder (*slider, endGesture);
-        return;
-    }
-
-    if (auto* holder = getParameterForComponent (slider->getName()); holder != nullptr && ! pluginHostType.isAbletonLive())
-        endGesture (*holder);
-}
-
-void VelmoraPluginEditor::setParameterFromButton (juce::Button* button, bool state)
-{
-    auto* holder = getParameterForComponent (button->getName());
-
-    if (holder == nullptr)
-        return;
-
-    beginGesture (*holder);
-    setHostParameter (*holder, state ? 1.0f : 0.0f);
-    endGesture (*holder);
+    if (auto* attachment = findAttachment (sliderAttachments, slider))
+        attachment->dragEnded();
 }
 
 void VelmoraPluginEditor::buttonClicked (juce::Button* button)
 {
-    if (button == nullptr)
-        return;
-
-    // The factory makes the button classes from these type words, so the node's type tells the class.
-    auto node = findWidgetTree (processor.widgetTree, button->getName(), false);
-    const auto type = getWidgetStringProperty (node, VelmoraIds::type);
-    const bool state = button->getToggleState();
-
-    const auto showStateText = [button, state]
-    {
-        if (auto* base = dynamic_cast<VelmoraWidgetBase*> (button); base != nullptr && ! base->texts.isEmpty())
-            button->setButtonText (base->texts[state ? 1 : 0]);
-    };
-
-    if (type == VelmoraTypes::button)
-    {
-        showStateText();
-
-        if (truncateToInt (getWidgetNumberProperty (node, VelmoraIds::latched)) == 1)
-            setParameterFromButton (button, state);
-    }
-    else if (type == VelmoraTypes::checkbox)
-    {
-        showStateText();
-        setParameterFromButton (button, state);
-    }
-    else if (type == VelmoraTypes::optionbutton)
-    {
-        const auto current = truncateToInt (getWidgetNumberProperty (node, VelmoraIds::value));
-        const auto items = getWidgetProperty (node, VelmoraIds::text);
-        const auto count = items.isArray() ? items.size() : 0;
-        const auto next = current < count - 1 ? current + 1 : 0;
-
-        if (auto* holder = getParameterForComponent (button->getName()))
-            setInsideGesture (*holder, normalisedValue (*holder, next));
-    }
+    if (auto* attachment = findAttachment (buttonAttachments, button))
+        attachment->clicked();
 }
 
 void VelmoraPluginEditor::buttonStateChanged (juce::Button* button)
 {
-    if (button == nullptr)
-        return;
-
-    auto node = findWidgetTree (processor.widgetTree, button->getName(), false);
-
-    if (getWidgetStringProperty (node, VelmoraIds::type) == VelmoraTypes::button && truncateToInt (getWidgetNumberProperty (node, VelmoraIds::latched)) == 0)
-        setParameterFromButton (button, button->isMouseButtonDown (false));
+    if (auto* attachment = findAttachment (buttonAttachments, button))
+        attachment->stateChanged();
 }
 
 void VelmoraPluginEditor::comboBoxChanged (juce::ComboBox* comboBox)
 {
-    if (comboBox == nullptr)
-        return;
-
-    auto node = getValueTreeForComponent (comboBox->getName());
-    auto* holder = getParameterForComponent (comboBox->getName());
-
-    if (holder == nullptr)
-        return;
-
-    const auto selectedIndex = comboBox->getSelectedItemIndex();
-
-    if (getWidgetStringProperty (node, VelmoraIds::mode) != "resize")
-    {
-        const auto range = truncateToInt (getWidgetNumberProperty (node, VelmoraIds::comborange));
-        const auto index = getWidgetStringProperty (node, VelmoraIds::fileType).contains ("snaps")
-                               ? selectedIndex
-                               : juce::jmin (range, selectedIndex + 1);
-        setInsideGesture (*holder, normalisedValue (*holder, index));
-        return;
-    }
-
-    if (selectedIndex != -1)
-    {
-        setWidgetNumberProperty (node, VelmoraIds::value, (float) (selectedIndex + 1));
-        setZoomFactor (comboBox->getSelectedId());
-    }
+    if (auto* attachment = findAttachment (comboBoxAttachments, comboBox))
+        attachment->changed();
 }

@@ -2,6 +2,8 @@
 
 #include "VelmoraWidgetBase.h"
 
+class VelmoraPluginEditor;
+
 /** The background on which the editor's widgets sit: it paints the instrument's colour, takes text
     and file drops (reported through the drop channels) and follows the form node's "latency" and
     "openGL" while the instrument runs.

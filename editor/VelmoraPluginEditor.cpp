@@ -1,8 +1,12 @@
 #include "VelmoraPluginEditor.h"
 
+#include "ButtonParameterAttachment.h"
+#include "ComboBoxParameterAttachment.h"
+#include "SliderParameterAttachment.h"
 #include "WidgetComponentHelpers.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
+#include "model/WidgetTypes.h"
 #include "processor/VelmoraPluginProcessor.h"
 
 namespace
@@ -109,6 +113,9 @@ VelmoraPluginEditor::~VelmoraPluginEditor()
 
 void VelmoraPluginEditor::deleteWidgetsAndPopupWindows()
 {
+    sliderAttachments.clear();
+    buttonAttachments.clear();
+    comboBoxAttachments.clear();
     popupWindows.clear();
     components.clear();
 }
@@ -116,7 +123,7 @@ void VelmoraPluginEditor::deleteWidgetsAndPopupWindows()
 //==============================================================================
 void VelmoraPluginEditor::createEditorInterface (juce::ValueTree tree)
 {
-    components.clear();
+    deleteWidgetsAndPopupWindows();
     keyboardCount = 0;
 
     for (int i = 0; i < tree.getNumChildren(); ++i)
@@ -168,12 +175,17 @@ void VelmoraPluginEditor::setupWindow (juce::ValueTree formNode)
 
 void VelmoraPluginEditor::addNewWidget (juce::ValueTree widgetNode)
 {
-    const auto* row = widgetFactory.findRow (getWidgetStringProperty (widgetNode, VelmoraIds::type));
+    using WidgetTypes::EditorLimit;
+
+    const auto type = getWidgetStringProperty (widgetNode, VelmoraIds::type);
+    const auto* row = widgetFactory.findRow (type);
 
     if (row == nullptr || ! row->create)
         return;
 
-    if ((row->limit == WidgetLimit::oneKeyboardPerBuild && keyboardCount > 0) || (row->limit == WidgetLimit::oneConsolePerEditor && consoleCount > 0))
+    const auto& traits = WidgetTypes::getTraits (type);
+
+    if ((traits.editorLimit == EditorLimit::oneKeyboardPerBuild && keyboardCount > 0) || (traits.editorLimit == EditorLimit::oneConsolePerEditor && consoleCount > 0))
         return;
 
     auto created = row->create (*this, widgetNode);
@@ -181,9 +193,9 @@ void VelmoraPluginEditor::addNewWidget (juce::ValueTree widgetNode)
     if (created == nullptr)
         return;
 
-    if (row->limit == WidgetLimit::oneKeyboardPerBuild)
+    if (traits.editorLimit == EditorLimit::oneKeyboardPerBuild)
         ++keyboardCount;
-    else if (row->limit == WidgetLimit::oneConsolePerEditor)
+    else if (traits.editorLimit == EditorLimit::oneConsolePerEditor)
         ++consoleCount;
 
     auto* widget = components.add (created.release());
@@ -194,7 +206,7 @@ void VelmoraPluginEditor::addNewWidget (juce::ValueTree widgetNode)
 
     addMouseListenerAndSetVisibility (widget, widgetNode);
 
-    if (row->mayLiveInPopupWindow)
+    if (traits.mayLiveInPopupWindow)
         createPopupWindowIfNeeded (widgetNode, widget);
 }
 

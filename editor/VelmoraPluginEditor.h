@@ -6,11 +6,16 @@
 
 #include "VelmoraForm.h"
 #include "WidgetFactory.h"
+#include "WidgetHost.h"
 #include "lookandfeel/VelmoraLookAndFeel2.h"
 
+#include <map>
+
 class VelmoraPluginProcessor;
-class VelmoraPluginParameter;
 class Csound;
+class SliderParameterAttachment;
+class ButtonParameterAttachment;
+class ComboBoxParameterAttachment;
 
 /** The instrument's window: it takes the window settings from the widget tree's "form" node and
     makes one widget component per other node through the widget factory, placed in its parent
@@ -28,6 +33,7 @@ class VelmoraPluginEditor : public juce::AudioProcessorEditor,
                             public juce::ComboBox::Listener,
                             public juce::Slider::Listener,
                             public juce::KeyListener,
+                            public WidgetHost,
                             private juce::ValueTree::Listener,
                             private juce::AsyncUpdater
 {
@@ -61,8 +67,8 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViewportContainer)
     };
 
-    explicit VelmoraPluginEditor (VelmoraPluginProcessor& processorToShow,
-                                  const WidgetFactory& factory = WidgetFactory::getDefault());
+    /** Shows the processor's widgets, made by the factory's rows. */
+    VelmoraPluginEditor (VelmoraPluginProcessor& processorToShow, const WidgetFactory& factory);
     ~VelmoraPluginEditor() override;
 
     //==============================================================================
@@ -105,15 +111,45 @@ public:
     float getCurrentZoomFactor() const noexcept;
 
     //==============================================================================
-    // Services to widgets.
+    // Services to widgets (the widget host).
     VelmoraPluginProcessor& getProcessor() noexcept { return processor; }
     bool csdCompiledWithoutError() const noexcept;
-    juce::StringArray getTableStatement (int tableNumber);
-    void sendStringToChannel (const juce::String& channelName, const juce::String& textToSend);
-    void sendValueToChannel (const juce::String& channelName, float valueToSend);
-    juce::String getCurrentPresetName() const;
-    void setCurrentPresetName (const juce::String& name);
-    void setLastOpenedDirectory (const juce::String& folder) { lastOpenedDirectory = folder; }
+
+    void sendValueToChannel (const juce::String& channelName, float valueToSend) override;
+    void sendStringToChannel (const juce::String& channelName, const juce::String& textToSend) override;
+    juce::Component* getEditorComponent() override { return this; }
+    juce::Component* findWidgetComponent (const juce::String& name) const override { return findComponentByName (name); }
+    juce::Font getCustomFont() const override { return customFont; }
+    juce::File getCustomTypefaceFile() const override { return customTypefaceFile; }
+    juce::String getFormStyle() const override { return style; }
+    juce::String getLastOpenedDirectory() const override { return lastOpenedDirectory; }
+    void setLastOpenedDirectory (const juce::String& folder) override { lastOpenedDirectory = folder; }
+
+    void attachSlider (juce::Slider& slider, juce::ValueTree widgetNode) override;
+    void attachButton (juce::Button& button, juce::ValueTree widgetNode) override;
+    void attachComboBox (juce::ComboBox& comboBox, juce::ValueTree widgetNode) override;
+    void beginSliderDrag (juce::Slider& slider) override { sliderDragStarted (&slider); }
+    void endSliderDrag (juce::Slider& slider) override { sliderDragEnded (&slider); }
+
+    juce::String getCsoundOutput() override;
+    juce::StringArray getTableStatement (int tableNumber) override;
+    juce::Array<float, juce::CriticalSection> getTableFloats (int tableNumber) override;
+    juce::Array<float, juce::CriticalSection> updateFunctionTable (const FunctionTableEdit& edit) override;
+    bool shouldUpdateSignalDisplay (const juce::String& variableName) override;
+    juce::Array<float, juce::CriticalSection> getSignalArray (const juce::String& variableName, const juce::String& displayType) override;
+    void createSequencerMatrix (int columns, int rows, const juce::String& matrixName) override;
+    void setSequencerMatrixCell (int column, int row, const juce::String& matrixName, const juce::String& text) override;
+    juce::MidiKeyboardState& getKeyboardState() override;
+
+    void addXYAutomator (juce::Component& pad, juce::ValueTree padNode) override;
+    void enableXYAutomator (const juce::String& padName, bool enable, juce::Line<float> dragLine) override;
+
+    void restorePreset (const juce::String& presetName, const juce::String& presetFile) override;
+    void savePreset (const juce::String& presetName, const juce::String& presetFile, bool remove) override;
+    juce::String getCurrentPresetName() const override;
+    void setCurrentPresetName (const juce::String& name) override;
+    void refreshFileListWidgets() override;
+    void refreshPresetLists() override;
 
     //==============================================================================
     // Listener callbacks of the widgets' controls.
@@ -169,15 +205,17 @@ private:
     Csound* getCompiledEngine() const noexcept;
     void handleMouseMovement (const juce::MouseEvent& event);
     void handleMouseClicks (const juce::MouseEvent& event, bool isDown);
-    VelmoraPluginParameter* getParameterForComponent (const juce::String& name) const;
-    void setParameterFromButton (juce::Button* button, bool state);
-    void forEachTwoValueHolder (const juce::Slider& slider,
-                                const std::function<void (VelmoraPluginParameter&)>& action) const;
+    void refreshListWidgets (bool refill);
 
     void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
     void handleAsyncUpdate() override;
 
     const WidgetFactory widgetFactory;
+
+    // One attachment per attached control, deleted before the widgets that own the controls.
+    std::map<const juce::Slider*, std::unique_ptr<SliderParameterAttachment>> sliderAttachments;
+    std::map<const juce::Button*, std::unique_ptr<ButtonParameterAttachment>> buttonAttachments;
+    std::map<const juce::ComboBox*, std::unique_ptr<ComboBoxParameterAttachment>> comboBoxAttachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraPluginEditor)
 };

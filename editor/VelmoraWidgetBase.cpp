@@ -3,10 +3,11 @@
 #include "widgets/WidgetFiles.h"
 
 #include "WidgetComponentHelpers.h"
-#include "VelmoraPluginEditor.h"
+#include "WidgetHost.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/VelmoraUtilities.h"
 #include "model/WidgetProperties.h"
+#include "model/WidgetTypes.h"
 
 namespace
 {
@@ -59,8 +60,8 @@ void collectList (juce::ValueTree widgetTree, const juce::Identifier& identifier
 }
 } // namespace
 
-VelmoraWidgetBase::VelmoraWidgetBase (VelmoraPluginEditor* owningEditor)
-    : editor (owningEditor)
+VelmoraWidgetBase::VelmoraWidgetBase (WidgetHost* widgetHost)
+    : host (widgetHost)
 {
 }
 
@@ -134,8 +135,7 @@ void VelmoraWidgetBase::updateCommonProperties (juce::Component* component, juce
     {
         active = truncatedNumber (widgetTree, VelmoraIds::active);
 
-        // An event sequencer handles its own activity cell by cell.
-        if (getWidgetStringProperty (widgetTree, VelmoraIds::type) != VelmoraTypes::eventsequencer)
+        if (! WidgetTypes::getTraits (getWidgetStringProperty (widgetTree, VelmoraIds::type)).handlesOwnActivity)
             component->setEnabled (active == 1);
     }
 
@@ -160,7 +160,7 @@ void VelmoraWidgetBase::updateCommonProperties (juce::Component* component, juce
 void VelmoraWidgetBase::applyBoundsChange (juce::Component& component, juce::ValueTree widgetTree,
                                            const juce::Identifier& changedProperty)
 {
-    if (editor == nullptr)
+    if (host == nullptr)
     {
         if (truncatedNumber (widgetTree, VelmoraIds::allowBoundsUpdate) == 1)
             component.setBounds (getWidgetBounds (widgetTree));
@@ -209,11 +209,11 @@ void VelmoraWidgetBase::applyRotation (juce::Component& component, juce::ValueTr
 
 void VelmoraWidgetBase::applyMoveBehind (juce::ValueTree widgetTree)
 {
-    if (editor == nullptr)
+    if (host == nullptr)
         return;
 
-    placeBehind (editor->findComponentByName (getWidgetStringProperty (widgetTree, VelmoraIds::channel)),
-                 editor->findComponentByName (moveBehind));
+    placeBehind (host->findWidgetComponent (getWidgetStringProperty (widgetTree, VelmoraIds::channel)),
+                 host->findWidgetComponent (moveBehind));
 }
 
 void VelmoraWidgetBase::collectChannelsAndTexts (juce::ValueTree widgetTree)

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class VelmoraPluginEditor;
+class WidgetHost;
 
 /** The behaviour every widget shares: it caches the common properties of the widget's node, applies
     their changes to the widget's component (bounds, rotation, stacking, visibility, activity, alpha),
@@ -14,7 +14,10 @@ class VelmoraPluginEditor;
 class VelmoraWidgetBase
 {
 public:
-    explicit VelmoraWidgetBase (VelmoraPluginEditor* owningEditor);
+    /** The host may be null: the widget then stands alone (as in tests), and only "allowBoundsUpdate"
+        lets its bounds follow the node.
+    */
+    explicit VelmoraWidgetBase (WidgetHost* widgetHost);
     ~VelmoraWidgetBase();
 
     /** Fills the cache from the node, names and places the component, then applies every common
@@ -61,7 +64,7 @@ public:
     float floatValue = 0.0f;
     juce::String popupText, text, channel, csdFile, file, moveBehind;
     juce::StringArray channels, texts;
-    VelmoraPluginEditor* editor = nullptr;
+    WidgetHost* host = nullptr;
 
 private:
     void applyBoundsChange (juce::Component& component, juce::ValueTree widgetTree, const juce::Identifier& changedProperty);

@@ -10,13 +10,6 @@
 #include <sstream>
 #include <string>
 
-juce::StringArray getAutomatableWidgetTypes()
-{
-    return { "hslider", "eventsequencer", "hslider2", "hslider3", "rslider", "vslider", "vslider2", "hrange", "vrange",
-             "vslider3", "optionbutton", "combobox", "checkbox", "encoder", "xypad", "button", "nslider" };
-}
-
-//==============================================================================
 namespace
 {
 /** Beyond this many block comments the rest are stripped in one forward pass: the exact

@@ -2,13 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/*  Small stateless helpers shared across the program: the automatable widget types, header values
+/*  Small stateless helpers shared across the program: header values
     of a Csound orchestra, the message window, file listings, typefaces from font files, value
     texts, folder tokens, text justification and the resolution of paths written in documents.
 */
-
-/** The widget type words that can get a host parameter, in a new list. */
-juce::StringArray getAutomatableWidgetTypes();
 
 /** Reads a header value such as "nchnls = 2" from the orchestra of a Csound document's text.
     Gives 2 for "nchnls" and -1 for any other name when the document does not set it.

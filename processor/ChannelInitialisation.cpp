@@ -6,6 +6,7 @@
 #include "model/VelmoraIdentifiers.h"
 #include "model/VelmoraUtilities.h"
 #include "model/WidgetProperties.h"
+#include "model/WidgetTypes.h"
 
 namespace
 {
@@ -13,11 +14,6 @@ namespace
 double singlePrecision (const juce::var& value)
 {
     return (double) (float) (double) value;
-}
-
-bool isListWidget (const juce::String& type)
-{
-    return type == VelmoraTypes::combobox || type == VelmoraTypes::listbox;
 }
 
 bool listsPresets (const juce::String& fileType)
@@ -45,16 +41,18 @@ juce::String findListedFilePath (const juce::ValueTree& widget)
     return paths[0];
 }
 
-void writeStringWidgetChannel (Csound& csound, const juce::ValueTree& widget, const juce::String& type, const juce::String& channel)
+void writeStringWidgetChannel (Csound& csound, const juce::ValueTree& widget, const WidgetTypes::Traits& traits, const juce::String& channel)
 {
-    if (type == VelmoraTypes::filebutton)
+    using WidgetTypes::ChannelKind;
+
+    if (traits.channelKind == ChannelKind::fileName)
     {
         const auto mode = getWidgetStringProperty (widget, VelmoraIds::mode);
 
         if (mode == "file" || mode == "save" || mode == "directory")
             writeStringChannel (csound, channel, getWidgetStringProperty (widget, VelmoraIds::file));
     }
-    else if (isListWidget (type))
+    else if (traits.channelKind == ChannelKind::listItem)
     {
         if (listsPresets (getWidgetStringProperty (widget, VelmoraIds::fileType)))
         {
@@ -73,20 +71,22 @@ void writeStringWidgetChannel (Csound& csound, const juce::ValueTree& widget, co
                 writeStringChannel (csound, channel, itemArray->getFirst().toString());
         }
     }
-    else if (type == VelmoraTypes::texteditor)
+    else if (traits.channelKind == ChannelKind::text)
     {
         writeStringChannel (csound, channel, getWidgetStringProperty (widget, VelmoraIds::text));
     }
 }
 
-void writeNumericWidgetChannels (Csound& csound, juce::ValueTree& widget, const juce::String& type, const juce::String& channel, bool firstChannelInitialisation)
+void writeNumericWidgetChannels (Csound& csound, juce::ValueTree& widget, const WidgetTypes::Traits& traits, const juce::String& channel, bool firstChannelInitialisation)
 {
-    if (type == VelmoraTypes::xypad)
+    using WidgetTypes::ValueProperties;
+
+    if (traits.valueProperties == ValueProperties::xyValues)
     {
         csound.SetControlChannel (getWidgetStringProperty (widget, VelmoraIds::xChannel).toRawUTF8(), singlePrecision (getWidgetProperty (widget, VelmoraIds::valueX)));
         csound.SetControlChannel (getWidgetStringProperty (widget, VelmoraIds::yChannel).toRawUTF8(), singlePrecision (getWidgetProperty (widget, VelmoraIds::valueY)));
     }
-    else if (type == VelmoraTypes::hrange || type == VelmoraTypes::vrange)
+    else if (traits.valueProperties == ValueProperties::minMax)
     {
         const auto channels = getWidgetProperty (widget, VelmoraIds::channel);
         const auto* names = channels.getArray();
@@ -97,12 +97,12 @@ void writeNumericWidgetChannels (Csound& csound, juce::ValueTree& widget, const 
             csound.SetControlChannel (names->getReference (1).toString().toRawUTF8(), singlePrecision (getWidgetProperty (widget, VelmoraIds::maxValue)));
         }
     }
-    else if (type != VelmoraTypes::cvoutput && type != VelmoraTypes::cvinput)
+    else if (traits.channelKind != WidgetTypes::ChannelKind::none)
     {
         const auto value = singlePrecision (getWidgetProperty (widget, VelmoraIds::value));
         csound.SetControlChannel (channel.toRawUTF8(), value);
 
-        if (firstChannelInitialisation && (type == VelmoraTypes::rslider || type == VelmoraTypes::vslider || type == VelmoraTypes::hslider))
+        if (firstChannelInitialisation && traits.keepsFirstValueAsDefault)
             setWidgetNumberProperty (widget, VelmoraIds::defaultValue, (float) value);
     }
 }
@@ -134,11 +134,12 @@ void writeWidgetChannels (Csound& csound, juce::ValueTree widgetTree, bool first
         }
 
         const auto channel = getWidgetStringProperty (widget, VelmoraIds::channel);
+        const auto& traits = WidgetTypes::getTraits (type);
 
         if (getWidgetStringProperty (widget, VelmoraIds::channelType) == VelmoraWords::string)
-            writeStringWidgetChannel (csound, widget, type, channel);
+            writeStringWidgetChannel (csound, widget, traits, channel);
         else
-            writeNumericWidgetChannels (csound, widget, type, channel, firstChannelInitialisation);
+            writeNumericWidgetChannels (csound, widget, traits, channel, firstChannelInitialisation);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "VelmoraPluginProcessor.h"
 
 #include "editor/VelmoraPluginEditor.h"
+#include "widgets/WidgetTable.h"
 
 VelmoraPluginProcessor::VelmoraPluginProcessor (const juce::File& csdFileToLoad, const BusesProperties& buses)
     : CsoundPluginProcessor (csdFileToLoad, buses)
@@ -26,5 +27,5 @@ void VelmoraPluginProcessor::prepareToPlay (double sampleRateToUse, int samplesP
 
 juce::AudioProcessorEditor* VelmoraPluginProcessor::createEditor()
 {
-    return new VelmoraPluginEditor (*this);
+    return new VelmoraPluginEditor (*this, getProgramWidgetTable());
 }

@@ -10,6 +10,7 @@
 #include "model/VelmoraIdentifiers.h"
 #include "model/VelmoraUtilities.h"
 #include "model/WidgetProperties.h"
+#include "model/WidgetTypes.h"
 #include "opcodes/WidgetUpdateQueue.h"
 
 #include <cstring>
@@ -61,13 +62,12 @@ int randomWholeNumber()
 std::vector<ParameterDescription> describeParameters (juce::ValueTree widgetTree)
 {
     std::vector<ParameterDescription> descriptions;
-    const auto automatableTypes = getAutomatableWidgetTypes();
 
     for (auto child : widgetTree)
     {
-        const auto type = getWidgetStringProperty (child, VelmoraIds::type);
+        const auto shape = WidgetTypes::getTraits (getWidgetStringProperty (child, VelmoraIds::type)).hostParameter;
 
-        if (! automatableTypes.contains (type))
+        if (shape == WidgetTypes::HostParameter::none)
             continue;
 
         ParameterDescription common;
@@ -84,7 +84,7 @@ std::vector<ParameterDescription> describeParameters (juce::ValueTree widgetTree
         const auto number = [&child] (const juce::Identifier& id)
         { return getWidgetNumberProperty (child, id); };
 
-        if (type == VelmoraTypes::xypad)
+        if (shape == WidgetTypes::HostParameter::xyPair)
         {
             if (arraySize (channels) < 2)
                 continue;
@@ -105,7 +105,7 @@ std::vector<ParameterDescription> describeParameters (juce::ValueTree widgetTree
                 descriptions.push_back (description);
             }
         }
-        else if (type.contains ("range"))
+        else if (shape == WidgetTypes::HostParameter::minMax)
         {
             if (arraySize (channels) < 2)
                 continue;
@@ -124,7 +124,7 @@ std::vector<ParameterDescription> describeParameters (juce::ValueTree widgetTree
                 descriptions.push_back (description);
             }
         }
-        else if ((type == VelmoraTypes::combobox || type == VelmoraTypes::optionbutton) && common.channel.isNotEmpty())
+        else if (shape == WidgetTypes::HostParameter::list && common.channel.isNotEmpty())
         {
             auto description = common;
             description.prefix = description.postfix = {};
@@ -146,7 +146,7 @@ std::vector<ParameterDescription> describeParameters (juce::ValueTree widgetTree
 
             descriptions.push_back (description);
         }
-        else if (type.contains ("slider") && common.channel.isNotEmpty())
+        else if (shape == WidgetTypes::HostParameter::slider && common.channel.isNotEmpty())
         {
             auto description = common;
             description.start = number (VelmoraIds::min);
@@ -160,7 +160,7 @@ std::vector<ParameterDescription> describeParameters (juce::ValueTree widgetTree
         {
             auto description = common;
 
-            if (type.contains ("button") || type.contains ("checkbox"))
+            if (shape == WidgetTypes::HostParameter::toggle)
                 description.prefix = description.postfix = {};
 
             if (description.channel.isNotEmpty())
@@ -218,13 +218,13 @@ bool readsAsOne (double channelValue)
 //==============================================================================
 void applyParameterValueToWidget (juce::ValueTree widgetTree, const juce::String& channel, float value)
 {
-    const auto type = getWidgetStringProperty (widgetTree, VelmoraIds::type);
+    const auto values = WidgetTypes::getTraits (getWidgetStringProperty (widgetTree, VelmoraIds::type)).valueProperties;
     const auto isFirstChannel = channel == getWidgetStringProperty (widgetTree, VelmoraIds::channel);
     auto property = VelmoraIds::value;
 
-    if (type == VelmoraTypes::hrange || type == VelmoraTypes::vrange)
+    if (values == WidgetTypes::ValueProperties::minMax)
         property = isFirstChannel ? VelmoraIds::minValue : VelmoraIds::maxValue;
-    else if (type == VelmoraTypes::xypad)
+    else if (values == WidgetTypes::ValueProperties::xyValues)
         property = isFirstChannel ? VelmoraIds::valueX : VelmoraIds::valueY;
 
     setWidgetNumberProperty (widgetTree, property, value);
@@ -372,16 +372,16 @@ void VelmoraPluginProcessor::updateValueFromChannel (juce::ValueTree node, const
 void VelmoraPluginProcessor::updatePairFromChannels (juce::ValueTree node, const juce::String& firstChannel,
                                                      const juce::String& secondChannel)
 {
-    const auto type = getWidgetStringProperty (node, VelmoraIds::type);
+    const auto values = WidgetTypes::getTraits (getWidgetStringProperty (node, VelmoraIds::type)).valueProperties;
 
-    if (firstChannel.isEmpty() || secondChannel.isEmpty() || type == VelmoraTypes::eventsequencer)
+    if (firstChannel.isEmpty() || secondChannel.isEmpty())
         return;
 
     juce::Identifier firstProperty, secondProperty;
 
-    if (type == VelmoraTypes::xypad)
+    if (values == WidgetTypes::ValueProperties::xyValues)
         std::tie (firstProperty, secondProperty) = std::make_pair (VelmoraIds::valueX, VelmoraIds::valueY);
-    else if (type.contains ("range"))
+    else if (values == WidgetTypes::ValueProperties::minMax)
         std::tie (firstProperty, secondProperty) = std::make_pair (VelmoraIds::minValue, VelmoraIds::maxValue);
     else
         return;

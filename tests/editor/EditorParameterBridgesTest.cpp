@@ -6,34 +6,81 @@
 
 namespace
 {
-/** A combo box widget as the editor will make it: named after its node, with seven items. */
-struct TestComboBox : public juce::ComboBox,
-                      public VelmoraWidgetBase
+/** The smallest control widget: a JUCE control named after its node that hands itself to its host,
+    as the control widget classes do.
+*/
+template <typename Control>
+struct TestControl : public Control,
+                     public VelmoraWidgetBase
 {
-    TestComboBox (juce::ValueTree node, VelmoraPluginEditor* owner)
+    TestControl (juce::ValueTree node, WidgetHost* owner)
         : VelmoraWidgetBase (owner)
     {
-        for (int i = 1; i <= 7; ++i)
-            addItem (juce::String (i), i);
-
         loadCommonProperties (this, node);
     }
 };
 
+std::unique_ptr<juce::Component> makeSlider (WidgetHost& host, juce::ValueTree node)
+{
+    auto slider = std::make_unique<TestControl<juce::Slider>> (node, &host);
+    slider->setRange (0.0, 10.0);
+    host.attachSlider (*slider, node);
+    return slider;
+}
+
+std::unique_ptr<juce::Component> makeRangeSlider (WidgetHost& host, juce::ValueTree node)
+{
+    auto slider = std::make_unique<TestControl<juce::Slider>> (node, &host);
+    slider->setSliderStyle (juce::Slider::TwoValueHorizontal);
+    slider->setRange (0.0, 100.0);
+    host.attachSlider (*slider, node);
+    return slider;
+}
+
+std::unique_ptr<juce::Component> makeButton (WidgetHost& host, juce::ValueTree node)
+{
+    auto button = std::make_unique<TestControl<juce::TextButton>> (node, &host);
+    host.attachButton (*button, node);
+    return button;
+}
+
+std::unique_ptr<juce::Component> makeComboBox (WidgetHost& host, juce::ValueTree node)
+{
+    auto combo = std::make_unique<TestControl<juce::ComboBox>> (node, &host);
+
+    for (int i = 1; i <= 7; ++i)
+        combo->addItem (juce::String (i), i);
+
+    host.attachComboBox (*combo, node);
+    return combo;
+}
+
+WidgetFactory factoryWithTestControls()
+{
+    return getProgramWidgetTable()
+        .withCreator ("rslider", makeSlider)
+        .withCreator ("hrange", makeRangeSlider)
+        .withCreator ("button", makeButton)
+        .withCreator ("checkbox", makeButton)
+        .withCreator ("optionbutton", makeButton)
+        .withCreator ("combobox", makeComboBox);
+}
+
 /** An open editor whose document declares one widget of each kind that reports to the editor. */
 struct ParameterFixture : public ::testing::Test
 {
-    static std::unique_ptr<juce::Component> makeComboBox (VelmoraPluginEditor& owner, juce::ValueTree node)
-    {
-        auto combo = std::make_unique<TestComboBox> (node, &owner);
-        combo->addListener (&owner);
-        return combo;
-    }
-
     VelmoraPluginParameter& holder (const juce::String& id)
     {
         auto* found = document.processor.findPluginParameter (id);
         EXPECT_NE (found, nullptr) << id;
+        return *found;
+    }
+
+    template <typename Control>
+    Control& control (const juce::String& name)
+    {
+        auto* found = dynamic_cast<Control*> (editor.findComponentByName (name));
+        EXPECT_NE (found, nullptr) << name;
         return *found;
     }
 
@@ -50,18 +97,18 @@ struct ParameterFixture : public ::testing::Test
                              "checkbox bounds(0, 150, 50, 20) channel(\"check\")\n"
                              "optionbutton bounds(0, 180, 50, 20) channel(\"option\") text(\"a\", \"b\", \"c\")\n"
                              "combobox bounds(0, 210, 80, 20) channel(\"choice\") text(\"a\", \"b\", \"c\")\n"
-                             "combobox bounds(0, 240, 80, 20) channel(\"zoom\") mode(\"resize\")" };
-    VelmoraPluginEditor editor{ document.processor, WidgetFactory::getDefault().withCreator ("combobox", makeComboBox) };
+                             "combobox bounds(0, 240, 80, 20) channel(\"zoom\") mode(\"resize\")\n"
+                             "checkbox bounds(0, 270, 50, 20) channel(\"worded\") text(\"off\", \"on\")" };
+    VelmoraPluginEditor editor{ document.processor, factoryWithTestControls() };
 };
 } // namespace
 
 TEST_F (ParameterFixture, ASliderMovesItsHostParameterAndChannel)
 {
-    juce::Slider slider ("gain");
-    slider.setRange (0.0, 10.0);
-    slider.setValue (2.5, juce::dontSendNotification);
+    auto& slider = control<juce::Slider> ("gain");
 
-    editor.sliderValueChanged (&slider);
+    // The attached control reports through the editor's own listener callback.
+    slider.setValue (2.5, juce::sendNotificationSync);
     EXPECT_NEAR (holder ("gain").hostParameter->getValue(), 0.25f, 1.0e-6f);
     EXPECT_NEAR (document.channel ("gain"), 2.5, 1.0e-5);
 
@@ -73,9 +120,7 @@ TEST_F (ParameterFixture, ASliderMovesItsHostParameterAndChannel)
 
 TEST_F (ParameterFixture, ATwoValueSliderMovesItsMinimumAndMaximumParameters)
 {
-    juce::Slider slider (juce::Slider::TwoValueHorizontal, juce::Slider::NoTextBox);
-    slider.setName ("lo");
-    slider.setRange (0.0, 100.0);
+    auto& slider = control<juce::Slider> ("lo");
     slider.setMinAndMaxValues (30.0, 70.0, juce::dontSendNotification);
 
     editor.sliderValueChanged (&slider);
@@ -95,21 +140,18 @@ TEST_F (ParameterFixture, ALatchedButtonAndACheckboxSendTheirToggleStateOnClick)
     for (const auto* name : { "latched", "check" })
     {
         SCOPED_TRACE (name);
-        juce::TextButton button (name);
-        button.setToggleState (true, juce::dontSendNotification);
-        editor.buttonClicked (&button);
+        auto& button = control<juce::Button> (name);
+        button.setToggleState (true, juce::sendNotificationSync);
         EXPECT_EQ (document.channel (name), 1.0);
         EXPECT_FALSE (holder (name).gestureInProgress);
 
-        button.setToggleState (false, juce::dontSendNotification);
-        editor.buttonClicked (&button);
+        button.setToggleState (false, juce::sendNotificationSync);
         EXPECT_EQ (document.channel (name), 0.0);
     }
 
     // A momentary button ignores clicks and sends whether the mouse is down at each state change.
-    juce::TextButton momentary ("momentary");
-    momentary.setToggleState (true, juce::dontSendNotification);
-    editor.buttonClicked (&momentary);
+    auto& momentary = control<juce::Button> ("momentary");
+    momentary.setToggleState (true, juce::sendNotificationSync);
     EXPECT_EQ (document.channel ("momentary"), 0.0);
     document.processor.getCsound()->SetControlChannel ("momentary", 5.0);
     editor.buttonStateChanged (&momentary);
@@ -118,7 +160,7 @@ TEST_F (ParameterFixture, ALatchedButtonAndACheckboxSendTheirToggleStateOnClick)
 
 TEST_F (ParameterFixture, AnOptionButtonStepsToItsNextItemAndWrapsAround)
 {
-    juce::TextButton button ("option");
+    auto& button = control<juce::Button> ("option");
     auto node = findWidgetTree (document.processor.widgetTree, "option", false);
 
     setWidgetNumberProperty (node, VelmoraIds::value, 0.0f);
@@ -169,4 +211,45 @@ TEST_F (ParameterFixture, ControlsWithoutAParameterChangeNothing)
     editor.comboBoxChanged (&combo);
     EXPECT_EQ (document.processor.resizeComboIndex, -1);
     EXPECT_EQ (document.channel ("nobody"), 0.0);
+}
+
+TEST_F (ParameterFixture, AButtonWithStateTextsShowsTheTextOfItsNewState)
+{
+    auto& button = control<juce::Button> ("worded");
+
+    button.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (button.getButtonText(), "on");
+    EXPECT_EQ (document.channel ("worded"), 1.0);
+
+    button.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (button.getButtonText(), "off");
+    EXPECT_EQ (document.channel ("worded"), 0.0);
+}
+
+TEST_F (ParameterFixture, AfterARebuildOnlyTheNewControlsAreAttached)
+{
+    editor.rebuildWidgets();
+
+    auto& slider = control<juce::Slider> ("gain");
+    slider.setValue (7.5, juce::sendNotificationSync);
+    EXPECT_NEAR (document.channel ("gain"), 7.5, 1.0e-5);
+
+    auto& button = control<juce::Button> ("check");
+    button.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (document.channel ("check"), 1.0);
+}
+
+TEST_F (ParameterFixture, AControlNoWidgetAttachedReachesNoParameterEvenWhenNamedLikeOne)
+{
+    // The editor bridges only the controls its widgets handed over, whatever a control is named.
+    juce::Slider stranger ("gain");
+    stranger.setRange (0.0, 10.0);
+    stranger.setValue (9.0, juce::dontSendNotification);
+    editor.sliderValueChanged (&stranger);
+    EXPECT_NEAR (document.channel ("gain"), 5.0, 1.0e-5);
+
+    juce::TextButton strangeButton ("check");
+    strangeButton.setToggleState (true, juce::dontSendNotification);
+    editor.buttonClicked (&strangeButton);
+    EXPECT_EQ (document.channel ("check"), 0.0);
 }

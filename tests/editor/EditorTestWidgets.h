@@ -6,6 +6,7 @@
 #include "editor/VelmoraWidgetBase.h"
 #include "model/WidgetDeclarationParser.h"
 #include "processor/VelmoraPluginProcessor.h"
+#include "widgets/WidgetTable.h"
 #include "tests/processor/ProcessorTestHelpers.h"
 
 /** The smallest widget: a plain component that follows its node through the widget base, as every
@@ -16,8 +17,8 @@ class TestWidget : public juce::Component,
                    public VelmoraWidgetBase
 {
 public:
-    TestWidget (juce::ValueTree node, VelmoraPluginEditor* owningEditor)
-        : VelmoraWidgetBase (owningEditor)
+    TestWidget (juce::ValueTree node, WidgetHost* owningHost)
+        : VelmoraWidgetBase (owningHost)
         , widgetData (node)
     {
         widgetData.addListener (this);
@@ -45,11 +46,11 @@ inline juce::ValueTree parsedNode (const juce::String& declaration, int lineInde
 /** The program's factory table with test widgets in the rows of the given types (the rows' own rules stay). */
 inline WidgetFactory factoryWithTestWidgets (const juce::StringArray& types)
 {
-    auto factory = WidgetFactory::getDefault();
+    auto factory = getProgramWidgetTable();
 
     for (const auto& type : types)
-        factory = factory.withCreator (type, [] (VelmoraPluginEditor& editor, juce::ValueTree node)
-                                       { return std::make_unique<TestWidget> (node, &editor); });
+        factory = factory.withCreator (type, [] (WidgetHost& host, juce::ValueTree node)
+                                       { return std::make_unique<TestWidget> (node, &host); });
 
     return factory;
 }

@@ -93,20 +93,20 @@ TEST (VelmoraPluginEditor, TypesTheFactoryDoesNotKnowCreateNothing)
 
     ASSERT_EQ (open.editor->components.size(), 1);
     EXPECT_EQ (open.editor->components[0]->getName(), "d");
-    EXPECT_EQ (WidgetFactory::getDefault().findRow ("Rslider"), nullptr);
-    EXPECT_EQ (WidgetFactory::getDefault().findRow ("form"), nullptr);
+    EXPECT_EQ (getProgramWidgetTable().findRow ("Rslider"), nullptr);
+    EXPECT_EQ (getProgramWidgetTable().findRow ("form"), nullptr);
 }
 
 TEST (VelmoraPluginEditor, EveryTypeOfTheProgramsTableCreatesAWidgetExactlyWhenItsClassExists)
 {
-    const auto& rows = WidgetFactory::getDefault().getRows();
+    const auto& rows = getProgramWidgetTable().getRows();
     juce::String lines ("form size(400, 300)\n");
 
     for (size_t i = 0; i < rows.size(); ++i)
         lines << rows[i].type << " bounds(0, 0, 20, 20) channel(\"c" << (int) i << "\")\n";
 
     LoadedDocument document (lines);
-    VelmoraPluginEditor editor (document.processor);
+    VelmoraPluginEditor editor (document.processor, getProgramWidgetTable());
 
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ (editor.findComponentByName ("c" + juce::String ((int) i)) != nullptr, (bool) rows[i].create)
@@ -202,7 +202,7 @@ TEST (VelmoraPluginEditor, IsEditorOpenIsOneWhileOpenAndZeroBeforeTheMembersGo)
     } watcher (document);
 
     {
-        VelmoraPluginEditor editor (document.processor);
+        VelmoraPluginEditor editor (document.processor, getProgramWidgetTable());
         EXPECT_EQ (document.channel ("IS_EDITOR_OPEN"), 1.0);
         EXPECT_TRUE (document.processor.editorOpen.load());
         editor.form.addComponentListener (&watcher);

@@ -19,7 +19,7 @@ juce::var numbers (std::initializer_list<juce::var> elements)
 struct EditorFixture : public ::testing::Test
 {
     LoadedDocument document{ "form size(400, 300)" };
-    VelmoraPluginEditor editor{ document.processor };
+    VelmoraPluginEditor editor{ document.processor, getProgramWidgetTable() };
 };
 } // namespace
 

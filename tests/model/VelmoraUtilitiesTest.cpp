@@ -364,21 +364,6 @@ TEST (JustificationFromName, NamesCompareExactly)
 }
 
 //==============================================================================
-TEST (AutomatableWidgetTypes, ListsTheControlTypesInOrder)
-{
-    const juce::StringArray expected{ "hslider", "eventsequencer", "hslider2", "hslider3", "rslider", "vslider", "vslider2", "hrange", "vrange",
-                                      "vslider3", "optionbutton", "combobox", "checkbox", "encoder", "xypad", "button", "nslider" };
-    auto types = getAutomatableWidgetTypes();
-    EXPECT_EQ (types, expected);
-
-    // A fresh list every call: changing one does not change the next.
-    types.clear();
-    EXPECT_EQ (getAutomatableWidgetTypes().size(), 17);
-    EXPECT_FALSE (getAutomatableWidgetTypes().contains ("label"));
-    EXPECT_EQ (getAutomatableWidgetTypes().indexOf ("RSlider"), -1);
-}
-
-//==============================================================================
 class LoadTypefaceTest : public ::testing::Test
 {
 protected:
@@ -468,7 +453,6 @@ struct ModalWindowCloser : juce::Timer
     juce::LookAndFeel* lookAndFeel = nullptr;
 };
 } // namespace
-
 
 TEST (ShowMessageWindow, ModalAlertTitledVelmoraMessageWithOneOkButton)
 {

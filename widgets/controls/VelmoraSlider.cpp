@@ -1,6 +1,5 @@
 #include "VelmoraSlider.h"
 
-#include "editor/VelmoraPluginEditor.h"
 #include "lookandfeel/DrawingProperties.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
@@ -80,8 +79,8 @@ void SliderThumb::mouseDown (const juce::MouseEvent& event)
     else if (isHorizontalStyle (owner->slider))
         dragOffsetX = getX() - mouse.x;
 
-    if (owner->editor != nullptr)
-        owner->editor->sliderDragStarted (&owner->slider);
+    if (owner->host != nullptr)
+        owner->host->beginSliderDrag (owner->slider);
 }
 
 void SliderThumb::mouseDrag (const juce::MouseEvent& event)
@@ -97,8 +96,8 @@ void SliderThumb::mouseDrag (const juce::MouseEvent& event)
 
 void SliderThumb::mouseUp (const juce::MouseEvent&)
 {
-    if (owner != nullptr && owner->editor != nullptr)
-        owner->editor->sliderDragEnded (&owner->slider);
+    if (owner != nullptr && owner->host != nullptr)
+        owner->host->endSliderDrag (owner->slider);
 }
 
 void SliderThumb::mouseEnter (const juce::MouseEvent&)
@@ -113,8 +112,8 @@ void SliderThumb::mouseMove (const juce::MouseEvent& event)
 }
 
 //==============================================================================
-VelmoraSlider::VelmoraSlider (juce::ValueTree widgetTree, VelmoraPluginEditor* owningEditor)
-    : VelmoraWidgetBase (owningEditor)
+VelmoraSlider::VelmoraSlider (juce::ValueTree widgetTree, WidgetHost* widgetHost)
+    : VelmoraWidgetBase (widgetHost)
     , widgetData (widgetTree)
     , thumb (this)
 {
@@ -152,8 +151,8 @@ VelmoraSlider::VelmoraSlider (juce::ValueTree widgetTree, VelmoraPluginEditor* o
 
     if (getWidgetStringProperty (widgetData, Ids::style) == "flat" && getWidgetStringProperty (widgetData, Ids::imgslider).isEmpty() && getWidgetStringProperty (widgetData, Ids::imgsliderbg).isEmpty())
     {
-        if (editor != nullptr)
-            flatLookAndFeel.customFont = editor->customFont;
+        if (host != nullptr)
+            flatLookAndFeel.customFont = host->getCustomFont();
 
         slider.setLookAndFeel (&flatLookAndFeel);
         textLabel.setLookAndFeel (&flatLookAndFeel);
@@ -176,7 +175,7 @@ VelmoraSlider::VelmoraSlider (juce::ValueTree widgetTree, VelmoraPluginEditor* o
     textLabel.setVisible (false);
     loadCommonProperties (this, widgetData);
 
-    popupBubble.attachTo (editor);
+    popupBubble.attachTo (host != nullptr ? host->getEditorComponent() : nullptr);
 }
 
 VelmoraSlider::~VelmoraSlider()
@@ -187,10 +186,10 @@ VelmoraSlider::~VelmoraSlider()
     textLabel.setLookAndFeel (nullptr);
 }
 
-std::unique_ptr<juce::Component> VelmoraSlider::create (VelmoraPluginEditor& owningEditor, juce::ValueTree widgetTree)
+std::unique_ptr<juce::Component> VelmoraSlider::create (WidgetHost& widgetHost, juce::ValueTree widgetTree)
 {
-    auto widget = std::make_unique<VelmoraSlider> (widgetTree, &owningEditor);
-    widget->slider.addListener (&owningEditor);
+    auto widget = std::make_unique<VelmoraSlider> (widgetTree, &widgetHost);
+    widgetHost.attachSlider (widget->slider, widgetTree);
     return widget;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "editor/VelmoraWidgetBase.h"
+#include "editor/WidgetHost.h"
 #include "lookandfeel/FlatButtonLookAndFeel.h"
 #include "widgets/ValueBubble.h"
 
@@ -45,8 +46,8 @@ private:
     thumb and background, an optional filmstrip drawn one frame per value with an editable value
     label, and an optional value box.
 
-    The inner slider carries the node's "name" as its component name; the editor listens to it and
-    moves the host parameter of that name, so the widget itself writes no channel. Changes of the
+    The inner slider carries the node's "name" as its component name; it is attached to the host,
+    which moves the host parameter of that name, so the widget itself writes no channel. Changes of the
     node's "value" move the slider without notification, so nothing goes back to the engine.
     Message thread only.
 */
@@ -55,11 +56,11 @@ class VelmoraSlider : public juce::Component,
                       public VelmoraWidgetBase
 {
 public:
-    VelmoraSlider (juce::ValueTree widgetTree, VelmoraPluginEditor* owningEditor);
+    VelmoraSlider (juce::ValueTree widgetTree, WidgetHost* widgetHost);
     ~VelmoraSlider() override;
 
-    /** The editor's factory entry: the widget, with the editor listening to its inner slider. */
-    static std::unique_ptr<juce::Component> create (VelmoraPluginEditor& owningEditor, juce::ValueTree widgetTree);
+    /** The factory entry: the widget, with its inner slider attached to the host. */
+    static std::unique_ptr<juce::Component> create (WidgetHost& widgetHost, juce::ValueTree widgetTree);
 
     void mouseMove (const juce::MouseEvent& event) override;
     void mouseEnter (const juce::MouseEvent& event) override;

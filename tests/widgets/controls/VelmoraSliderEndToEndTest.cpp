@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/VelmoraPluginEditor.h"
+#include "widgets/WidgetTable.h"
 #include "processor/VelmoraPluginParameter.h"
 #include "processor/VelmoraPluginProcessor.h"
 #include "tests/processor/ProcessorTestHelpers.h"
@@ -37,7 +38,7 @@ struct OpenInstrument
         processor = std::make_unique<VelmoraPluginProcessor> (
             document, CsoundPluginProcessor::BusesProperties().withOutput ("Output #1", juce::AudioChannelSet::stereo(), true));
         processor->prepareToPlay (44100.0, 64);
-        editor = std::make_unique<VelmoraPluginEditor> (*processor);
+        editor = std::make_unique<VelmoraPluginEditor> (*processor, getProgramWidgetTable());
     }
 
     ~OpenInstrument()

@@ -4,6 +4,7 @@
 #include "model/WidgetDeclarationParser.h"
 #include "model/WidgetProperties.h"
 #include "tests/processor/ProcessorTestHelpers.h"
+#include "tests/widgets/FakeWidgetHost.h"
 #include "widgets/controls/VelmoraSlider.h"
 
 #include <cmath>
@@ -623,4 +624,42 @@ TEST_F (SliderFixture, PopupTextIsShownWithItsLineBreaks)
 
     setWidgetNumberProperty (widgetTree, Ids::alpha, 0.5f);
     EXPECT_EQ (widget.slider.getTooltip(), "Cut\noff");
+}
+
+//==============================================================================
+TEST_F (SliderFixture, TheFactoryEntryAttachesTheInnerSliderAndThumbDragsReachTheHost)
+{
+    FakeWidgetHost host;
+    const auto thumbName = uniqueName ("thumb");
+    writeBands (thumbName, 20, 20, { juce::Colours::red });
+    auto widgetTree = node ("vslider bounds(0, 0, 50, 150) channel(\"level\") range(0, 1, 0.5)");
+    widgetTree.setProperty (Ids::imgslider, thumbName, nullptr);
+
+    auto component = VelmoraSlider::create (host, widgetTree);
+    auto* widget = dynamic_cast<VelmoraSlider*> (component.get());
+    ASSERT_NE (widget, nullptr);
+
+    // The host, not the widget, moves the parameter: the widget hands over its inner slider once.
+    ASSERT_EQ (host.attachedSliders.size(), 1u);
+    EXPECT_EQ (host.attachedSliders[0], &widget->slider);
+    EXPECT_EQ (widget->slider.getName(), "level");
+
+    // The bubble floats in the host's editor component.
+    EXPECT_EQ (widget->popupBubble.getParentComponent(), host.getEditorComponent());
+
+    // A thumb drag is one gesture of the inner slider.
+    widget->thumb.mouseDown (mouseEventAt (widget->thumb, { 5, 5 }));
+    widget->thumb.mouseDrag (mouseEventAt (widget->thumb, { 5, 40 }));
+    widget->thumb.mouseUp (mouseEventAt (widget->thumb, { 5, 40 }));
+    EXPECT_EQ (host.dragEvents, juce::StringArray ({ "begin level", "end level" }));
+}
+
+TEST_F (SliderFixture, AFlatSliderDrawsWithTheHostsCustomFont)
+{
+    FakeWidgetHost host;
+    host.customFont = juce::Font ("Serif", 17.0f, juce::Font::plain);
+    auto component = VelmoraSlider::create (host, node ("rslider bounds(0, 0, 60, 60) style(\"flat\")"));
+    auto* widget = dynamic_cast<VelmoraSlider*> (component.get());
+    ASSERT_NE (widget, nullptr);
+    EXPECT_EQ (widget->flatLookAndFeel.customFont, host.customFont);
 }

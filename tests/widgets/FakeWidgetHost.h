@@ -1,0 +1,79 @@
+#pragma once
+
+#include "editor/WidgetHost.h"
+
+#include <map>
+#include <vector>
+
+/** A widget host without an editor behind it: it records what widgets ask of it, and answers with
+    what a test sets in its fields.
+*/
+class FakeWidgetHost : public WidgetHost
+{
+public:
+    FakeWidgetHost() { editorComponent.setSize (400, 300); }
+
+    void sendValueToChannel (const juce::String& channelName, float value) override { values[channelName] = value; }
+    void sendStringToChannel (const juce::String& channelName, const juce::String& text) override { strings[channelName] = text; }
+
+    juce::Component* getEditorComponent() override { return &editorComponent; }
+
+    juce::Component* findWidgetComponent (const juce::String& name) const override
+    {
+        for (auto* widget : widgets)
+            if (widget->getName() == name)
+                return widget;
+
+        return nullptr;
+    }
+
+    juce::Font getCustomFont() const override { return customFont; }
+    juce::File getCustomTypefaceFile() const override { return customTypefaceFile; }
+    juce::String getFormStyle() const override { return formStyle; }
+    juce::String getLastOpenedDirectory() const override { return lastOpenedDirectory; }
+    void setLastOpenedDirectory (const juce::String& folder) override { lastOpenedDirectory = folder; }
+
+    void attachSlider (juce::Slider& slider, juce::ValueTree) override { attachedSliders.push_back (&slider); }
+    void attachButton (juce::Button& button, juce::ValueTree) override { attachedButtons.push_back (&button); }
+    void attachComboBox (juce::ComboBox& comboBox, juce::ValueTree) override { attachedComboBoxes.push_back (&comboBox); }
+    void beginSliderDrag (juce::Slider& slider) override { dragEvents.add ("begin " + slider.getName()); }
+    void endSliderDrag (juce::Slider& slider) override { dragEvents.add ("end " + slider.getName()); }
+
+    juce::String getCsoundOutput() override { return consoleText; }
+    juce::StringArray getTableStatement (int) override { return {}; }
+    juce::Array<float, juce::CriticalSection> getTableFloats (int) override { return {}; }
+    juce::Array<float, juce::CriticalSection> updateFunctionTable (const FunctionTableEdit& edit) override
+    {
+        tableEdits.push_back (edit);
+        return {};
+    }
+    bool shouldUpdateSignalDisplay (const juce::String&) override { return false; }
+    juce::Array<float, juce::CriticalSection> getSignalArray (const juce::String&, const juce::String&) override { return {}; }
+    void createSequencerMatrix (int, int, const juce::String&) override {}
+    void setSequencerMatrixCell (int, int, const juce::String&, const juce::String&) override {}
+    juce::MidiKeyboardState& getKeyboardState() override { return keyboardState; }
+
+    void addXYAutomator (juce::Component&, juce::ValueTree) override {}
+    void enableXYAutomator (const juce::String&, bool, juce::Line<float>) override {}
+
+    void restorePreset (const juce::String&, const juce::String&) override {}
+    void savePreset (const juce::String&, const juce::String&, bool) override {}
+    juce::String getCurrentPresetName() const override { return currentPresetName; }
+    void setCurrentPresetName (const juce::String& name) override { currentPresetName = name; }
+    void refreshFileListWidgets() override {}
+    void refreshPresetLists() override {}
+
+    juce::Component editorComponent;
+    juce::Array<juce::Component*> widgets; // what findWidgetComponent searches
+    std::map<juce::String, float> values;
+    std::map<juce::String, juce::String> strings;
+    std::vector<juce::Slider*> attachedSliders;
+    std::vector<juce::Button*> attachedButtons;
+    std::vector<juce::ComboBox*> attachedComboBoxes;
+    std::vector<FunctionTableEdit> tableEdits;
+    juce::StringArray dragEvents;
+    juce::Font customFont;
+    juce::File customTypefaceFile;
+    juce::String formStyle, lastOpenedDirectory, currentPresetName, consoleText;
+    juce::MidiKeyboardState keyboardState;
+};
