@@ -62,6 +62,9 @@ void VelmoraForm::valueTreePropertyChanged (juce::ValueTree& tree, const juce::I
     {
         auto& processor = owner->getProcessor();
 
+        // Kept as the processor's setting too, or the next prepareToPlay would report the old one.
+        processor.setLatencySetting (latency);
+
         if (processor.getLatencySamples() != latency)
             processor.setLatencySamples (latency);
 

@@ -9,8 +9,21 @@
 #include "model/WidgetProperties.h"
 #include "model/WidgetTypes.h"
 
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
 namespace
 {
+/** The value with exactly that many decimals, never in exponent form (0 decimals: a whole number). */
+juce::String plainValueText (double value, int decimalPlaces)
+{
+    std::ostringstream stream;
+    stream.imbue (std::locale::classic());
+    stream << std::fixed << std::setprecision (juce::jlimit (0, maxFormattedDecimalPlaces, decimalPlaces)) << value;
+    return stream.str();
+}
+
 int truncatedNumber (juce::ValueTree widgetTree, const juce::Identifier& identifier)
 {
     return truncateToInt (getWidgetNumberProperty (widgetTree, identifier));
@@ -233,7 +246,7 @@ juce::String VelmoraWidgetBase::formatPopupText (double valueToShow, int decimal
         return popupText;
 
     if (prefix.isNotEmpty() || postfix.isNotEmpty())
-        return formatValueText (valueToShow, decimalPlaces, prefix, postfix);
+        return prefix + plainValueText (valueToShow, decimalPlaces) + postfix;
 
     return label + ": " + formatValueText (valueToShow, decimalPlaces, {}, {});
 }

@@ -208,6 +208,11 @@ juce::File getLogFileForDocument (const juce::File& document)
     return document.getSiblingFile (document.getFileNameWithoutExtension() + "_Log.txt");
 }
 
+juce::String formatAddressText (const void* address)
+{
+    return "0x" + juce::String::toHexString ((juce::pointer_sized_uint) address);
+}
+
 //==============================================================================
 void CsoundPluginProcessor::initAllCsoundChannels (juce::ValueTree widgetTree)
 {
@@ -226,8 +231,8 @@ void CsoundPluginProcessor::initAllCsoundChannels (juce::ValueTree widgetTree)
         return;
     }
 
-    juce::Logger::writeToLog (juce::String::formatted ("csound = 0x%p", (void*) csound.get()));
-    juce::Logger::writeToLog (juce::String::formatted ("handle = 0x%p", (void*) csound->GetCsound()));
+    juce::Logger::writeToLog ("csound = " + formatAddressText (csound.get()));
+    juce::Logger::writeToLog ("handle = " + formatAddressText (csound->GetCsound()));
 
     if (compileResult != 0)
     {

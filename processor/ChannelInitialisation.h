@@ -37,3 +37,8 @@ juce::String formatCtimeText (std::time_t time);
 
 /** The log file of a document: its sibling named with its name without extension + "_Log.txt". */
 juce::File getLogFileForDocument (const juce::File& document);
+
+/** An address as the log lines write it: "0x" and lower-case hexadecimal digits, on every system
+    (the C library's "%p" already writes a "0x" of its own on some, "(nil)" for null on others).
+*/
+juce::String formatAddressText (const void* address);

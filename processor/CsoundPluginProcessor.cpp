@@ -203,7 +203,7 @@ bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, co
 
     const int documentChannels = getOrchestraHeaderValue (documentText, "nchnls");
 
-    juce::Logger::writeToLog (juce::String::formatted ("Resetting csound ...\ncsound = 0x%p", (void*) csound.get()));
+    juce::Logger::writeToLog ("Resetting csound ...\ncsound = " + formatAddressText (csound.get()));
 
     // The audio thread must never see a half-built or deleted engine.
     const juce::ScopedLock sl (getCallbackLock());

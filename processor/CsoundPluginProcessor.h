@@ -109,6 +109,9 @@ public:
     int getEngineKsmps() const noexcept { return ksmps; }
     int getEngineOutputChannels() const noexcept { return engineOutputChannels; }
     int getLatencySetting() const noexcept { return latencySetting; }
+
+    /** The latency the form asks for (-1, 0 or a sample count); prepareToPlay reports it to the host. */
+    void setLatencySetting (int newSetting) noexcept { latencySetting = newSetting; }
     juce::File getWorkingDirectory() const { return workingDirectory; }
     bool hasEngineFinished() const noexcept { return engineFinished; }
 

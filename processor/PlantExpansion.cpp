@@ -34,6 +34,27 @@ juce::var prefixedChannels (const juce::var& channels, const juce::String& prefi
     return prefixed;
 }
 
+/** The line without the opening braces that stand outside quoted texts: the block line gets its
+    one brace at the end, and a brace left inside would swallow the identifier that follows it.
+*/
+juce::String withoutOpeningBraces (const juce::String& line)
+{
+    juce::String result;
+    result.preallocateBytes (line.getNumBytesAsUTF8());
+    bool inQuotes = false;
+
+    for (auto p = line.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        inQuotes = inQuotes != (c == '"');
+
+        if (inQuotes || c != '{')
+            result += c;
+    }
+
+    return result.trimEnd();
+}
+
 struct BlockScale
 {
     double horizontal = 1.0, vertical = 1.0;
@@ -84,7 +105,10 @@ juce::String makeBlockLine (const juce::String& codeLine,
     setWidgetProperty (widget, VelmoraIds::macrostrings, context.macroStrings);
 
     scale.nextIsRoot = false;
-    return updateDeclarationLine (widget, expanded) + (codeLine.contains ("{") ? "{" : "");
+    if (! codeLine.contains ("{"))
+        return updateDeclarationLine (widget, expanded);
+
+    return updateDeclarationLine (widget, withoutOpeningBraces (expanded)) + "{";
 }
 } // namespace
 

@@ -92,13 +92,25 @@ TEST_F (InputFixture, DropsReportThePointAndTheFirstFile)
     EXPECT_EQ (document.channel ("MOUSE_X"), 5.0);
 }
 
-TEST_F (InputFixture, TheFormsLatencyChangeReachesTheHost)
+TEST (FormLatency, AChangeReachesTheProcessorAndSurvivesADeviceRestart)
 {
+    // Without a latency of its own the form reports ksmps (16), so a stale setting shows as 16.
+    LoadedDocument document ("form size(400, 300)", "ksmps = 16\ninstr 1\nendin");
+    VelmoraPluginEditor editor (document.processor, factoryWithTestWidgets ({}));
+    document.processor.prepareToPlay (44100.0, 256);
+    ASSERT_EQ (document.processor.getLatencySamples(), 16);
+
     auto formNode = editor.form.widgetData;
     ASSERT_TRUE (formNode.isValid());
     formNode.setProperty (VelmoraIds::latency, 64, nullptr);
+    EXPECT_EQ (document.processor.getLatencySetting(), 64);
     EXPECT_EQ (document.processor.getLatencySamples(), 64);
     EXPECT_EQ (editor.form.lastLatency, 64);
+
+    document.processor.prepareToPlay (44100.0, 256);
+    EXPECT_EQ (document.processor.getLatencySamples(), 64) << "same device again";
+    document.processor.prepareToPlay (48000.0, 512);
+    EXPECT_EQ (document.processor.getLatencySamples(), 64) << "a new rate recompiles the document";
 }
 
 TEST_F (InputFixture, MousePositionIsInTheWindowDividedByTheZoom)

@@ -193,6 +193,11 @@ TEST (VelmoraWidgetBase, PopupTextPrefersTheWidgetsOwnTextThenAffixesThenTheLabe
     EXPECT_EQ (widget.formatPopupText (0.5, 2, "Gain", {}, {}), "Gain: 0.50");
     EXPECT_EQ (widget.formatPopupText (440.0, 1, "Gain", "f ", " Hz"), "f 440.0 Hz");
 
+    // With affixes the value is plain: whole numbers for 0 decimals, however large.
+    EXPECT_EQ (widget.formatPopupText (1234567.0, 0, "Gain", "$", {}), "$1234567");
+    EXPECT_EQ (widget.formatPopupText (0.000001, 0, "Gain", {}, " s"), "0 s");
+    EXPECT_EQ (widget.formatPopupText (-2.5e7, 2, "Gain", "", "!"), "-25000000.00!");
+
     setWidgetStringProperty (widget.widgetData, VelmoraIds::popupText, "two\\nlines");
     EXPECT_EQ (widget.getCurrentPopupText (widget.widgetData), "two\\nlines");
     EXPECT_EQ (widget.formatPopupText (0.5, 2, "Gain", "p", "q"), "two\nlines");

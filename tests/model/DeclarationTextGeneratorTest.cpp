@@ -144,10 +144,27 @@ TEST (DeclarationTextGenerator, TableNumbersAreWrittenUnquoted)
 
 TEST (DeclarationTextGenerator, ListComparisonHonoursTheValueKind)
 {
-    // The text "1" is not the integer 1 of a default, so it is written.
-    auto node = parsed ("gentable");
-    setWidgetStringProperty (node, VelmoraIds::tableNumber, "1");
-    EXPECT_EQ (makeIdentifierText (node, "tableNumber"), "tableNumber(1)");
+    // The gentable's default "tableNumber" is the integer 0: a value equal to it as a number but of
+    // another kind is written, the integer itself is not.
+    struct Case
+    {
+        juce::var value;
+        const char* expected;
+    };
+
+    const Case cases[] = {
+        { "0", "tableNumber(0)" },
+        { 0.0, "tableNumber(0.0)" },
+        { 0, "" },
+        { "1", "tableNumber(1)" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto node = parsed ("gentable");
+        node.setProperty (VelmoraIds::tableNumber, c.value, nullptr);
+        EXPECT_EQ (makeIdentifierText (node, "tableNumber"), c.expected) << c.value.toString();
+    }
 }
 
 TEST (DeclarationTextGenerator, EmptyListWritesNothing)

@@ -79,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P (
         DispatchCase{ "rslider", "value(abc)", "value", "double 0" },
         DispatchCase{ "rslider", "value()", "value", "double 0" },
         DispatchCase{ "rslider", "value(1e400)", "value", "double 0" },
+        // beyond single precision after rounding: stored as 0, never as infinity; within it the number stays
+        DispatchCase{ "rslider", "value(1e39)", "value", "double 0" },
+        DispatchCase{ "rslider", "value(-1e39)", "value", "double 0" },
+        DispatchCase{ "rslider", "value(3e38)", "value", "double 3.0000000054977558e+38" },
         DispatchCase{ "form", "autoUpdate(1)", "autoUpdate", "double 1" },
         DispatchCase{ "signaldisplay", "updateRate(50)", "updaterate", "double 50" },
         DispatchCase{ "signaldisplay", "updateRate(50)", "updateRate", "absent" },
@@ -154,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P (
         // the type word is removed only as a whole word, so identifiers that begin with it stay
         DispatchCase{ "line", "lineThickness(2)", "lineThickness", "double 2" },
         DispatchCase{ "line", "line lineThickness(2)", "lineThickness", "double 2" },
-        DispatchCase{ "table", "tableNumber(3) value(2)", "value", "double 2" },
+        DispatchCase{ "table", "tableNumber(3) value(2)", "tableNumber", "array [double 3]" },
         DispatchCase{ "gentable", "gentable(1) value(2)", "value", "double 2" },
         // without a type, the text is only trimmed: a leading word runs into the first name
         DispatchCase{ "", "rslider value(2) alpha(0.5)", "value", "absent" },

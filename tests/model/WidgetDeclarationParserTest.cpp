@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P (
         LineCase{ "fftdisplay bounds(5, 6, 7, 8)", 1, "left", "double 5" },
         // identifiers that begin with the type word are not cut
         LineCase{ "line lineThickness(3)", 1, "lineThickness", "double 3" },
-        LineCase{ "table tableNumber(2) value(1)", 1, "value", "double 1" },
+        LineCase{ "table tableNumber(2) value(1)", 1, "tableNumber", "array [double 2]" },
         // the form takes no line index; "bounds" replaces its size
         LineCase{ "form bounds(0, 0, 400, 300)", 9, "width", "double 400" },
         LineCase{ "form bounds(0, 0, 400, 300)", 9, "lineNumber", "int 9" },

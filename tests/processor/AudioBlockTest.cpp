@@ -1,5 +1,7 @@
 #include "ProcessorTestHelpers.h"
 
+#include <vector>
+
 namespace
 {
 // A MIDI voice that outputs a constant 0.5 from the control period in which its note arrives.
@@ -179,22 +181,59 @@ TEST_F (AudioBlocks, EngineMidiOutputLeavesWithTheBlock)
 
 TEST_F (AudioBlocks, WidgetUpdateIsRequestedEveryGuiRefreshPlusTwoControlPeriods)
 {
+    struct Step
+    {
+        int controlPeriods;
+        int updatesAfterThem;
+    };
+
+    struct Case
+    {
+        int guiRefresh; // -1: the processor's own default
+        std::vector<Step> steps;
+    };
+
+    // Each step runs its control periods in one block, then lets the message thread take the
+    // request; requests within one step would merge, so every step holds at most one.
+    const Case cases[] = {
+        { 0, { { 1, 0 }, { 1, 1 }, { 1, 1 }, { 1, 2 }, { 1, 2 }, { 1, 3 } } },        // every 2nd
+        { 3, { { 4, 0 }, { 1, 1 }, { 4, 1 }, { 1, 2 } } },                            // every 5th
+        { -1, { { 129, 0 }, { 1, 1 }, { 128, 1 }, { 1, 1 }, { 1, 2 }, { 129, 2 } } }, // 128: every 130th
+    };
+
+    for (const auto& c : cases)
+    {
+        auto processor = compiled (midiGateOrchestra);
+
+        if (c.guiRefresh >= 0)
+            processor->guiRefreshRate = c.guiRefresh;
+
+        int periodsRun = 0;
+
+        for (const auto& step : c.steps)
+        {
+            juce::AudioBuffer<float> buffer (2, 32 * step.controlPeriods); // ksmps 32
+            juce::MidiBuffer midi;
+            processor->processBlock (buffer, midi);
+
+            // At least 50 ms for a request to show, up to a second for one that is due.
+            for (int waited = 0; waited < 50 || (processor->asyncUpdates < step.updatesAfterThem && waited < 1000); waited += 10)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+            periodsRun += step.controlPeriods;
+            EXPECT_EQ (processor->asyncUpdates, step.updatesAfterThem) << "guiRefresh " << c.guiRefresh << " after " << periodsRun << " control periods";
+        }
+    }
+}
+
+TEST_F (AudioBlocks, QueueModeNeverRequestsTheWidgetUpdate)
+{
     auto processor = compiled (midiGateOrchestra);
     processor->guiRefreshRate = 0;
+    processor->guiMode = 0; // "queue": the queue timer applies the changes instead
 
     juce::AudioBuffer<float> buffer (2, 64); // two control periods per block
     juce::MidiBuffer midi;
-
-    for (int block = 0; block < 10; ++block)
-    {
-        processor->processBlock (buffer, midi);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
-    }
-
-    EXPECT_GE (processor->asyncUpdates, 8);
-
-    processor->guiMode = 0; // "queue": never requested from the audio path
-    processor->asyncUpdates = 0;
 
     for (int block = 0; block < 5; ++block)
     {

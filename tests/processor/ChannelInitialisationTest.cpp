@@ -259,6 +259,15 @@ struct ChannelTestProcessor : public VelmoraPluginProcessor
     {
     }
 
+    /** Loads the document and puts back the process's current folder, which loading changes. */
+    static std::unique_ptr<ChannelTestProcessor> load (const juce::File& document)
+    {
+        const auto previousDirectory = juce::File::getCurrentWorkingDirectory();
+        auto processor = std::make_unique<ChannelTestProcessor> (document);
+        previousDirectory.setAsCurrentWorkingDirectory();
+        return processor;
+    }
+
     using CsoundPluginProcessor::firstChannelInitialisation;
     using CsoundPluginProcessor::preCycles;
 };
@@ -267,11 +276,8 @@ struct ChannelTestProcessor : public VelmoraPluginProcessor
 TEST (ChannelInitialisation, ProcessorWritesEveryChannelBeforeTheFirstBlock)
 {
     const DocumentFolder folder;
-    const auto document = folder.write ("patches/Channels.csd", channelDocument);
-    const auto previousDirectory = juce::File::getCurrentWorkingDirectory();
-
-    ChannelTestProcessor processor (document);
-    previousDirectory.setAsCurrentWorkingDirectory();
+    const auto loaded = ChannelTestProcessor::load (folder.write ("patches/Channels.csd", channelDocument));
+    auto& processor = *loaded;
 
     auto* csound = processor.getCsound();
     ASSERT_NE (csound, nullptr);
@@ -325,4 +331,61 @@ TEST (ChannelInitialisation, LoggerKeepsItsFileAcrossEngineSetUps)
     EXPECT_TRUE (log.contains ("Velmora Log.."));
     EXPECT_TRUE (log.contains ("initAllCsoundChannels (ValueTree velmoraData) - done"));
     EXPECT_TRUE (log.contains ("after the second set-up"));
+}
+
+namespace
+{
+/** Collects the log lines written while it is the current logger. */
+struct CapturedLog : public juce::Logger
+{
+    CapturedLog() { juce::Logger::setCurrentLogger (this); }
+    ~CapturedLog() override { juce::Logger::setCurrentLogger (nullptr); }
+
+    void logMessage (const juce::String& message) override { lines.addLines (message); }
+
+    /** The address the line that starts with the label writes, or "absent" / "malformed". */
+    juce::String addressAfter (const juce::String& label) const
+    {
+        for (const auto& line : lines)
+        {
+            if (! line.startsWith (label))
+                continue;
+
+            const auto digits = line.fromFirstOccurrenceOf (label + "0x", false, false);
+            return digits.isNotEmpty() && digits.containsOnly ("0123456789abcdef") ? digits : juce::String ("malformed: " + line);
+        }
+
+        return "absent";
+    }
+
+    juce::StringArray lines;
+};
+
+juce::String hexOf (const void* address)
+{
+    return juce::String::toHexString ((juce::pointer_sized_uint) address);
+}
+} // namespace
+
+TEST (ChannelInitialisation, LogLinesWriteEachAddressOnceInHexadecimal)
+{
+    const DocumentFolder folder;
+    const auto processor = ChannelTestProcessor::load (folder.write ("Addresses.csd", channelDocument));
+    auto* engine = processor->getCsound();
+    ASSERT_NE (engine, nullptr);
+
+    {
+        const CapturedLog log;
+        processor->initAllCsoundChannels (processor->widgetTree);
+        EXPECT_EQ (log.addressAfter ("csound = "), hexOf (engine)) << log.lines.joinIntoString ("\n");
+        EXPECT_EQ (log.addressAfter ("handle = "), hexOf (engine->GetCsound())) << log.lines.joinIntoString ("\n");
+    }
+
+    {
+        // A new rate sets the engine up again; the line names the engine being replaced.
+        const CapturedLog log;
+        processor->prepareToPlay (48000.0, 256);
+        EXPECT_TRUE (log.lines.contains ("Resetting csound ...")) << log.lines.joinIntoString ("\n");
+        EXPECT_EQ (log.addressAfter ("csound = "), hexOf (engine)) << log.lines.joinIntoString ("\n");
+    }
 }

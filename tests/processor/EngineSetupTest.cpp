@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <csdl.h>
+
 namespace
 {
 const juce::String silentOrchestra = "nchnls = 2\n0dbfs = 1\ninstr 1\nendin\n";
@@ -10,6 +12,42 @@ double engineRate (const CsoundPluginProcessor& processor)
 {
     return processor.getCsound()->GetSr();
 }
+
+/** An init-time opcode that gives 1 when the engine holds all three of the program's globals. */
+struct GlobalsProbe
+{
+    OPDS h;
+    MYFLT* seen;
+};
+
+int probeGlobals (CSOUND* engine, void* data)
+{
+    bool all = true;
+
+    for (const auto* name : { "velmoraData", "velmoraWidgetsValueTree", "velmoraWidgetData" })
+        all = all && csoundQueryGlobalVariable (engine, name) != nullptr;
+
+    *static_cast<GlobalsProbe*> (data)->seen = all ? 1.0 : 0.0;
+    return 0;
+}
+
+/** Gives each new engine the probe opcode at the point where the processor makes the globals, so
+    an orchestra that uses it compiles only when the globals are made before the compile.
+*/
+class ProbingProcessor : public TestCsoundProcessor
+{
+public:
+    using TestCsoundProcessor::TestCsoundProcessor;
+
+protected:
+    juce::ValueTree getWidgetTreeForEngine() override
+    {
+        if (compileResult != 0)
+            csoundAppendOpcode (getCsound()->GetCsound(), "probeGlobals", sizeof (GlobalsProbe), 0, 1, "i", "", probeGlobals, nullptr, nullptr);
+
+        return {};
+    }
+};
 } // namespace
 
 class EngineSetup : public ::testing::Test
@@ -129,13 +167,17 @@ TEST_F (EngineSetup, VersionMessageFollowsASuccessfulCompile)
     EXPECT_TRUE (messages.contains ("Velmora version:2.8.100\n")) << messages;
 }
 
-TEST_F (EngineSetup, GlobalsExistBeforeTheFirstControlPeriodAndOncePerEngine)
+TEST_F (EngineSetup, GlobalsExistWhenTheOrchestrasGlobalCodeRunsAndOncePerEngine)
 {
-    auto processor = compiled (makeCsd (silentOrchestra));
+    // The global code runs during the compile: what it sees there, opcodes see at their first use.
+    const auto orchestra = silentOrchestra + "giseen probeGlobals\nchnset giseen, \"globalsSeen\"\n";
+    auto processor = std::make_unique<ProbingProcessor> (folder.write ("Setup.csd", makeCsd (orchestra)));
+    ASSERT_TRUE (processor->compile()) << "the probe opcode was not there for the compile";
 
     for (int pass = 0; pass < 2; ++pass)
     {
         auto* engine = processor->getCsound();
+        EXPECT_EQ (engine->GetControlChannel ("globalsSeen"), 1.0) << "pass " << pass;
         auto* text = static_cast<std::string**> (engine->QueryGlobalVariable ("velmoraData"));
         auto* tree = static_cast<juce::ValueTree**> (engine->QueryGlobalVariable ("velmoraWidgetsValueTree"));
         auto* queue = static_cast<void**> (engine->QueryGlobalVariable ("velmoraWidgetData"));

@@ -1,5 +1,6 @@
 #include "WidgetSyncFixtures.h"
 
+#include "model/WidgetDeclarationParser.h"
 #include "processor/VelmoraPluginParameter.h"
 
 #include <thread>
@@ -196,6 +197,24 @@ TEST (HostParameters, QueueModeValuesFromAnotherThreadReachTheTreeThroughTheTime
 }
 
 TEST (HostParameters, WithoutAnEngineTheValueIsStoredAndPosted)
+{
+    // A processor whose document is missing never makes an engine.
+    TemporaryFolder folder;
+    SyncTestProcessor processor (folder.folder.getChildFile ("Missing.csd"));
+    ASSERT_EQ (processor.getCsound(), nullptr);
+    processor.guiMode = 0;
+
+    juce::ValueTree node ("level");
+    parseWidgetDeclaration (node, "hslider channel(\"level\") range(0, 10, 1)", 0);
+    VelmoraPluginParameter holder (processor, node, "level", "level", 0.0f, 10.0f, 1.0f, 0.0f, 1.0f, true, {}, {}, false);
+
+    holder.setValue (0.2f);
+    EXPECT_EQ (holder.hostParameter->getCurrentValue(), 2.0f);
+    EXPECT_TRUE (LoadedWidgets::dispatchUntil ([&]
+                                               { return getWidgetNumberProperty (node, VelmoraIds::value) == 2.0f; }));
+}
+
+TEST (HostParameters, WithAnEngineThatFailedToCompileTheValueIsStoredAndPosted)
 {
     LoadedWidgets loaded ("form size(100, 100) guiMode(\"queue\")\nhslider name(\"level\") channel(\"level\") range(0, 10, 1)",
                           "instr 1\n this is not csound\nendin");

@@ -57,6 +57,28 @@ TEST (PlantExpansion, BlockPrecedesTheInstanceWithScaledBoundsAndPrefixedChannel
     EXPECT_EQ (getWidgetStringProperty (knob, VelmoraIds::channel), "voice1_gain");
 }
 
+TEST (PlantExpansion, FrameLineEndsInItsOnlyBraceAndParsesBackWithItsPlant)
+{
+    const Expansion expansion ("voice bounds(10, 20, 400, 300)", { makePlant ("voice", {}, frameAndKnob) });
+    const auto& frameLine = expansion.lines[2];
+
+    EXPECT_TRUE (frameLine.trimEnd().endsWith ("{")) << frameLine;
+    EXPECT_EQ (frameLine.indexOfChar ('{'), frameLine.lastIndexOf ("{")) << frameLine;
+
+    // The regenerated line, parsed again, keeps every identifier the generator wrote.
+    const auto frame = Expansion::parsed (frameLine);
+    EXPECT_EQ (getWidgetNumberProperty (frame, VelmoraIds::plant), 5.0f) << frameLine;
+    EXPECT_EQ (getWidgetNumberProperty (frame, VelmoraIds::surrogatelinenumber), 1.0f) << frameLine;
+    EXPECT_EQ (getWidgetNumberProperty (Expansion::parsed (expansion.lines[3]), VelmoraIds::plant), 5.0f);
+
+    // A brace inside a quoted text is the text's own.
+    const Expansion quoted ("voice bounds(10, 20, 400, 300)",
+                            { makePlant ("voice", {}, { "groupbox bounds(0, 0, 200, 100) text(\"Voice {1\") {", "}" }) });
+    const auto quotedFrame = Expansion::parsed (quoted.lines[2]);
+    EXPECT_EQ (getWidgetStringProperty (quotedFrame, VelmoraIds::text), "Voice {1") << quoted.lines[2];
+    EXPECT_EQ (getWidgetNumberProperty (quotedFrame, VelmoraIds::plant), 4.0f) << quoted.lines[2];
+}
+
 TEST (PlantExpansion, FrameWithoutExtentScalesByOne)
 {
     const Expansion expansion ("voice bounds(0, 0, 400, 300)",
