@@ -1,5 +1,7 @@
 #include "VelmoraStandaloneApp.h"
 
+#include "QuitSignals.h"
+#include "processor/EngineControlPeriod.h"
 #include "processor/LinuxPlatform.h"
 
 VelmoraStandaloneApp::VelmoraStandaloneApp()
@@ -35,12 +37,27 @@ juce::StandaloneFilterWindow* VelmoraStandaloneApp::createWindow()
 
 void VelmoraStandaloneApp::initialise (const juce::String&)
 {
+    // Before the first engine, so that the engine library installs no signal handlers of its own.
+    initialiseEngineLibrary();
+    installQuitSignalHandlers();
+    startTimer (50);
+
     mainWindow.reset (createWindow());
     mainWindow->setVisible (true);
 }
 
+void VelmoraStandaloneApp::timerCallback()
+{
+    if (quitSignalHandled || ! quitSignalReceived())
+        return;
+
+    quitSignalHandled = true;
+    systemRequestedQuit();
+}
+
 void VelmoraStandaloneApp::shutdown()
 {
+    stopTimer();
     mainWindow = nullptr;
     appProperties.saveIfNeeded();
 }

@@ -12,7 +12,8 @@
 /** The standalone application: named after its executable, so the window title and the settings
     file follow the executable's name, with the plug-in's window as its main window.
 */
-class VelmoraStandaloneApp : public juce::JUCEApplication
+class VelmoraStandaloneApp : public juce::JUCEApplication,
+                             private juce::Timer
 {
 public:
     VelmoraStandaloneApp();
@@ -31,7 +32,11 @@ public:
     virtual juce::StandaloneFilterWindow* createWindow();
 
 private:
+    /** Turns a quit signal into the same quit request as closing the window. */
+    void timerCallback() override;
+
     juce::ApplicationProperties appProperties;
+    bool quitSignalHandled = false;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE (VelmoraStandaloneApp)

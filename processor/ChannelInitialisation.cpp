@@ -3,6 +3,7 @@
 #include "CsoundPluginProcessor.h"
 
 #include "DocumentText.h"
+#include "EngineControlPeriod.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/VelmoraUtilities.h"
 #include "model/WidgetProperties.h"
@@ -172,6 +173,17 @@ void writeReservedChannels (Csound& csound, const juce::File& workingDirectory, 
     csound.SetControlChannel (VelmoraChannels::IS_A_PLUGIN.toRawUTF8(), 1.0);
 }
 
+void createTransportChannels (Csound& csound)
+{
+    for (const auto* name : { &VelmoraChannels::HOST_BPM, &VelmoraChannels::TIME_IN_SECONDS, &VelmoraChannels::IS_PLAYING,
+                              &VelmoraChannels::IS_RECORDING, &VelmoraChannels::HOST_PPQ_POS, &VelmoraChannels::TIME_IN_SAMPLES,
+                              &VelmoraChannels::TIME_SIG_DENOM, &VelmoraChannels::TIME_SIG_NUM })
+    {
+        MYFLT* value = nullptr;
+        csound.GetChannelPtr (value, name->toRawUTF8(), CSOUND_CONTROL_CHANNEL | CSOUND_INPUT_CHANNEL | CSOUND_OUTPUT_CHANNEL);
+    }
+}
+
 void writeTransportChannels (Csound& csound, const juce::AudioPlayHead::PositionInfo& position)
 {
     const auto signature = position.getTimeSignature().orFallback (juce::AudioPlayHead::TimeSignature{});
@@ -248,8 +260,10 @@ void CsoundPluginProcessor::initAllCsoundChannels (juce::ValueTree widgetTree)
         if (const auto position = playHead->getPosition())
             writeTransportChannels (*csound, *position);
 
-    for (int cycle = 0; cycle <= juce::jlimit (0, maximumPreCycles, preCycles); ++cycle)
-        csound->PerformKsmps();
+    // A performance that ended (here or in the audio callback) is not run again.
+    for (int cycle = 0; cycle <= juce::jlimit (0, maximumPreCycles, preCycles) && ! engineFinished; ++cycle)
+        if (performEngineControlPeriod (csound->GetCsound()) != 0)
+            engineFinished = true;
 
     csound->SetControlChannel (VelmoraChannels::MOUSE_DOWN_LEFT.toRawUTF8(), 0.0);
     csound->SetControlChannel (VelmoraChannels::MOUSE_DOWN_RIGHT.toRawUTF8(), 0.0);

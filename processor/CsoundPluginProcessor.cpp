@@ -3,6 +3,7 @@
 #include "ChannelInitialisation.h"
 
 #include "CsoundPluginEditor.h"
+#include "EngineControlPeriod.h"
 #include "LinuxPlatform.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/VelmoraUtilities.h"
@@ -90,6 +91,8 @@ CsoundPluginProcessor::CsoundPluginProcessor (const juce::File& csdFileToUse, co
     : juce::AudioProcessor (buses)
     , csdFile (csdFileToUse)
 {
+    initialiseEngineLibrary();
+
     engineOutputChannels = getTotalNumOutputChannels();
     compiledOutputChannelCount = engineOutputChannels;
 
@@ -283,6 +286,7 @@ bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, co
         engineOutputChannels = (int) csound->GetNchnls();
         sampleIndex = ksmps;
         engineFinished = false;
+        createTransportChannels (*csound);
 
         csound->Message ("%s", getVersionMessage().toRawUTF8());
         compileEncipheredBlocks (fileToCompile);
@@ -403,13 +407,25 @@ void CsoundPluginProcessor::processSamples (juce::AudioBuffer<SampleType>& buffe
         {
             if (sampleIndex >= ksmps)
             {
-                performKsmpsCycle();
+                // An ended performance is never run again: the engine would repeat its last
+                // period's output and report the end, with a message, at every period.
+                if (! engineFinished.load (std::memory_order_relaxed))
+                    performKsmpsCycle();
+
                 sampleIndex = 0;
             }
 
             // The on-screen keyboard's notes count as events at the block's first sample.
             if (i == 0)
                 mergeOnScreenKeyboard();
+
+            if (engineFinished.load (std::memory_order_relaxed))
+            {
+                for (int c = 0; c < n; ++c)
+                    buffer.clear (c, i, numSamples - i);
+
+                break;
+            }
 
             for (; event != lastEvent && (*event).samplePosition <= i; ++event)
                 if ((*event).samplePosition == i)
@@ -438,7 +454,7 @@ template void CsoundPluginProcessor::processSamples<double> (juce::AudioBuffer<d
 
 void CsoundPluginProcessor::performKsmpsCycle()
 {
-    if (csound->PerformKsmps() != 0)
+    if (performEngineControlPeriod (csound->GetCsound()) != 0)
     {
         engineFinished = true;
         return;

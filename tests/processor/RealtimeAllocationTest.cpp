@@ -236,3 +236,59 @@ TEST (RealtimeAudio, PlayingInstrumentAllocatesNothingPerBlock)
     EXPECT_GT (buffer.getMagnitude (0, 0, blockSize), 0.0f) << "the instrument must be playing";
 #endif
 }
+
+// The first block after the load writes the transport channels for the first time, and the blocks
+// after the end of the performance keep running: neither may allocate.
+TEST (RealtimeAudio, FirstBlockAndBlocksAfterTheEndAllocateNothing)
+{
+#if ! VELMORA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the sanitizer owns the allocator in this build";
+#else
+    TemporaryFolder folder;
+    const juce::String orchestra = "ksmps = 32\nnchnls = 2\n0dbfs = 1\n"
+                                   "instr 1\n  kbpm chnget \"HOST_BPM\"\n  a1 poscil 0.1, 110 + kbpm\n  outs a1, a1\nendin\n";
+    TestCsoundProcessor processor (folder.write ("Ending.csd", makeCsd (orchestra, "i 1 0 0.5", {}, "-n -d -m0 -+rtmidi=NULL -M0 -Q0")));
+    ASSERT_TRUE (processor.compile());
+    processor.initAllCsoundChannels (juce::ValueTree ("VelmoraWidgetData"));
+    processor.prepareToPlay (44100.0, 256);
+
+    PlayingHead head;
+    processor.setPlayHead (&head);
+
+    constexpr int blockSize = 256;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+
+    auto countedBlock = [&]
+    {
+        allocationCount = 0;
+        {
+            const ScopedAllocationCounter counter;
+            processor.processBlock (buffer, midi);
+        }
+        head.samplePosition += blockSize;
+        return allocationCount.load();
+    };
+
+    EXPECT_EQ (countedBlock(), 0) << "the first block";
+    EXPECT_GT (buffer.getMagnitude (0, 0, blockSize), 0.0f) << "the instrument must be playing";
+
+    int blocks = 1;
+
+    // The block in which the engine reports the end writes its one "Score finished" message.
+    while (! processor.hasEngineFinished() && blocks++ < 1000)
+        processor.processBlock (buffer, midi);
+
+    ASSERT_TRUE (processor.hasEngineFinished());
+
+    int afterTheEnd = 0;
+
+    for (int block = 0; block < 200; ++block)
+        afterTheEnd += countedBlock();
+
+    processor.setPlayHead (nullptr);
+    EXPECT_EQ (afterTheEnd, 0) << "the blocks after the end of the performance";
+    EXPECT_EQ (buffer.getMagnitude (0, blockSize), 0.0f);
+#endif
+}

@@ -97,6 +97,11 @@ public:
         return true;
     }
 
+    /** Sends a signal to the child itself (not to its group); false when it has ended. */
+    bool sendSignal (int signalNumber) const { return pid > 0 && kill (pid, signalNumber) == 0; }
+
+    pid_t getPid() const noexcept { return pid; }
+
     bool isRunning()
     {
         int status = 0;
@@ -162,5 +167,26 @@ inline bool waitUntil (std::function<bool()> condition, int timeoutMs)
     }
 
     return condition();
+}
+
+/** Starts a display server of our own (Xvfb picks a free number and writes it to its log) and
+    gives its name, such as ":3"; false when it did not start.
+*/
+inline bool startDisplayServer (ProcessGroup& server, const juce::File& serverLog, juce::String& displayName)
+{
+    if (! server.start ({ "Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24" }, {}, serverLog))
+        return false;
+
+    juce::String number;
+    const bool started = waitUntil ([&]
+                                    {
+                                        // The number is a line of its own among the server's warnings.
+                                        for (const auto& line : juce::StringArray::fromLines (serverLog.loadFileAsString()))
+                                            if (line.isNotEmpty() && line.containsOnly ("0123456789"))
+                                                number = line;
+                                        return number.isNotEmpty(); },
+                                    20000);
+    displayName = ":" + number;
+    return started;
 }
 } // namespace ProgramProcess

@@ -94,19 +94,11 @@ TEST (Program, ShowsTheBundledFormWithItsSliders)
 
     ASSERT_TRUE (juce::File (VELMORA_TEST_SOURCE_DIR).getChildFile ("examples/Velmora.csd").copyFileTo (folder.getChildFile ("VelmoraScreen.csd")));
 
-    // A display of our own: Xvfb picks a free number and writes it to its log.
     ProcessGroup server;
     const auto serverLog = folder.getChildFile ("xvfb.log");
-    ASSERT_TRUE (server.start ({ "Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24" }, {}, serverLog));
-    juce::String displayNumber;
-    ASSERT_TRUE (waitUntil ([&]
-                            {
-                                displayNumber = serverLog.loadFileAsString().trim().upToFirstOccurrenceOf ("\n", false, false);
-                                return displayNumber.containsOnly ("0123456789") && displayNumber.isNotEmpty(); },
-                            20000))
-        << serverLog.loadFileAsString();
+    juce::String displayName;
+    ASSERT_TRUE (startDisplayServer (server, serverLog, displayName)) << serverLog.loadFileAsString();
 
-    const auto displayName = ":" + displayNumber;
     juce::StringPairArray environment;
     environment.set ("DISPLAY", displayName);
     environment.set ("HOME", folder.getChildFile ("home").getFullPathName());
