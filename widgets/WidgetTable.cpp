@@ -1,6 +1,10 @@
 #include "WidgetTable.h"
 
 #include "model/VelmoraIdentifiers.h"
+#include "widgets/controls/VelmoraEncoder.h"
+#include "widgets/controls/VelmoraNumberSlider.h"
+#include "widgets/controls/VelmoraOptionButton.h"
+#include "widgets/controls/VelmoraRangeSlider.h"
 #include "widgets/controls/VelmoraSlider.h"
 
 namespace
@@ -30,16 +34,16 @@ std::vector<WidgetFactoryRow> makeProgramRows()
         pending (keyboard),
         pending (keyboarddisplay),
         pending (csoundoutput),
-        pending (nslider),
+        { nslider, &VelmoraNumberSlider::create, {} },
         pending (textbox),
         pending (texteditor),
-        pending (encoder),
+        { encoder, &VelmoraEncoder::create, {} },
         pending (soundfiler),
         pending (button),
         pending (filebutton),
         pending (presetbutton),
         pending (infobutton),
-        pending (optionbutton),
+        { optionbutton, &VelmoraOptionButton::create, {} },
         pending (signaldisplay),
         pending (gentable),
         pending (xypad),
@@ -52,8 +56,8 @@ std::vector<WidgetFactoryRow> makeProgramRows()
         pending (hmeter),
         pending (vmeter),
         pending (path),
-        pending (hrange),
-        pending (vrange),
+        { hrange, &VelmoraRangeSlider::create, {} },
+        { vrange, &VelmoraRangeSlider::create, {} },
     };
 }
 } // namespace

@@ -1,10 +1,4 @@
-#include <gtest/gtest.h>
-
-#include "editor/VelmoraPluginEditor.h"
-#include "widgets/WidgetTable.h"
-#include "processor/VelmoraPluginParameter.h"
-#include "processor/VelmoraPluginProcessor.h"
-#include "tests/processor/ProcessorTestHelpers.h"
+#include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/controls/VelmoraSlider.h"
 
 namespace
@@ -19,44 +13,19 @@ const char* const gainOrchestra = "sr = 44100\nksmps = 32\nnchnls = 2\n0dbfs = 1
                                   "endin\n"
                                   "schedule 1, 0, 3600\n";
 
-juce::MouseEvent leftMouseAt (juce::Component& component, juce::Point<float> position, juce::Point<float> downPosition)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             position,
-             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-             0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, downPosition, now, 1, position != downPosition };
-}
-
-/** A real processor playing the document, with its editor open. */
-struct OpenInstrument
+/** A real processor playing the gain instrument with the widgets, its editor open. */
+struct OpenInstrument : public WidgetTestSupport::OpenInstrument
 {
     explicit OpenInstrument (const juce::String& widgets)
-        : document (folder.write ("Drag.csd", makeCsd (gainOrchestra, "f 0 3600", widgets)))
+        : WidgetTestSupport::OpenInstrument (gainOrchestra, widgets)
     {
-        processor = std::make_unique<VelmoraPluginProcessor> (
-            document, CsoundPluginProcessor::BusesProperties().withOutput ("Output #1", juce::AudioChannelSet::stereo(), true));
-        processor->prepareToPlay (44100.0, 64);
-        editor = std::make_unique<VelmoraPluginEditor> (*processor, getProgramWidgetTable());
     }
-
-    ~OpenInstrument()
-    {
-        editor.reset();
-        processor.reset();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        previousDirectory.setAsCurrentWorkingDirectory();
-    }
-
-    double channel (const juce::String& name) const { return processor->getCsound()->GetControlChannel (name.toRawUTF8()); }
-
-    juce::File previousDirectory{ juce::File::getCurrentWorkingDirectory() };
-    TemporaryFolder folder;
-    juce::File document;
-    std::unique_ptr<VelmoraPluginProcessor> processor;
-    std::unique_ptr<VelmoraPluginEditor> editor;
 };
+
+juce::MouseEvent leftMouseAt (juce::Component& component, juce::Point<float> position, juce::Point<float> downPosition)
+{
+    return WidgetTestSupport::mouseAt (component, position, downPosition);
+}
 } // namespace
 
 TEST (VelmoraSliderEndToEnd, DraggingARotarySliderMovesTheParameterChannelAndSound)
