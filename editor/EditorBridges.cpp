@@ -11,20 +11,8 @@
 #include "model/WidgetTypes.h"
 #include "processor/VelmoraPluginProcessor.h"
 
-#include <locale>
-#include <sstream>
-
 namespace
 {
-/** A number as a default-formatted stream writes it (six significant digits), in the classic locale. */
-juce::String numberText (double number)
-{
-    std::ostringstream stream;
-    stream.imbue (std::locale::classic());
-    stream << number;
-    return stream.str();
-}
-
 /** The attachment of a control, or null for a control that no widget attached. */
 template <typename Control, typename Attachment>
 Attachment* findAttachment (const std::map<const Control*, std::unique_ptr<Attachment>>& attachments, const Control* control)
@@ -59,74 +47,61 @@ void VelmoraPluginEditor::sendValueToChannel (const juce::String& channelName, f
 
 juce::StringArray VelmoraPluginEditor::getTableStatement (int tableNumber)
 {
-    auto* engine = getCompiledEngine();
-
-    if (engine == nullptr)
+    if (getCompiledEngine() == nullptr)
         return {};
 
-    juce::StringArray statement{ juce::String() };
-
-    // The audio thread may be changing the engine's table list while it performs.
-    const juce::ScopedLock callbackLock (processor.getCallbackLock());
-
-    MYFLT* arguments = nullptr;
-    const auto argumentCount = csoundGetTableArgs (engine->GetCsound(), &arguments, tableNumber);
-
-    if (argumentCount < 0)
-        return statement;
-
-    MYFLT* values = nullptr;
-    statement.add (juce::String (tableNumber));
-    statement.add ("0");
-    statement.add (juce::String (engine->GetTable (values, tableNumber)));
-
-    if (argumentCount == 0 || arguments == nullptr)
-        statement.add ("1");
-    else
-        for (int i = 0; i < argumentCount; ++i)
-            statement.add (numberText ((double) arguments[i]));
-
-    return statement;
+    return processor.getTableStatement (tableNumber);
 }
 
-juce::Array<float, juce::CriticalSection> VelmoraPluginEditor::getTableFloats (int)
+juce::Array<float, juce::CriticalSection> VelmoraPluginEditor::getTableFloats (int tableNumber)
 {
-    // The processor's table reading is still to come; until then no table has values.
-    return {};
+    if (getCompiledEngine() == nullptr)
+        return {};
+
+    return processor.readTableValues (tableNumber);
 }
 
-juce::Array<float, juce::CriticalSection> VelmoraPluginEditor::updateFunctionTable (const FunctionTableEdit&)
+juce::Array<float, juce::CriticalSection> VelmoraPluginEditor::updateFunctionTable (const FunctionTableEdit& edit)
 {
-    // The table generation the table widget asks for is still to come; nothing is generated.
-    return {};
+    juce::Array<float, juce::CriticalSection> values;
+    juce::Array<double> handles;
+
+    for (const auto value : edit.handleValues)
+        handles.add (value);
+
+    // Needs only an engine, not a successful compile.
+    processor.updateFunctionTable (edit.tableNumber, edit.tableSize, edit.genNumber, handles, values);
+    return values;
 }
 
 juce::String VelmoraPluginEditor::getCsoundOutput()
 {
-    // The processor's console collection is still to come; until then there is no text.
-    return {};
+    return processor.collectConsoleMessages();
 }
 
-bool VelmoraPluginEditor::shouldUpdateSignalDisplay (const juce::String&)
+bool VelmoraPluginEditor::shouldUpdateSignalDisplay (const juce::String& variableName)
 {
-    // The processor's signal records are still to come; no signal has new data.
-    return false;
+    return processor.consumeSignalUpdateFlag (variableName);
 }
 
-juce::Array<float, juce::CriticalSection> VelmoraPluginEditor::getSignalArray (const juce::String&, const juce::String&)
+juce::Array<float, juce::CriticalSection> VelmoraPluginEditor::getSignalArray (const juce::String& variableName, const juce::String& displayType)
 {
-    // The processor's signal records are still to come; no signal has samples.
-    return {};
+    if (getCompiledEngine() == nullptr)
+        return {};
+
+    return processor.findSignalDisplay (variableName, displayType).samples;
 }
 
-void VelmoraPluginEditor::createSequencerMatrix (int, int, const juce::String&)
+void VelmoraPluginEditor::createSequencerMatrix (int columns, int rows, const juce::String& matrixName)
 {
-    // The processor's sequencer matrices are still to come; nothing keeps the matrix.
+    if (getCompiledEngine() != nullptr)
+        processor.createSequencerMatrix (rows, columns, matrixName);
 }
 
-void VelmoraPluginEditor::setSequencerMatrixCell (int, int, const juce::String&, const juce::String&)
+void VelmoraPluginEditor::setSequencerMatrixCell (int column, int row, const juce::String& matrixName, const juce::String& text)
 {
-    // The processor's sequencer matrices are still to come; nothing keeps the cell.
+    if (getCompiledEngine() != nullptr)
+        processor.setSequencerMatrixCell (column, row, matrixName, text);
 }
 
 juce::MidiKeyboardState& VelmoraPluginEditor::getKeyboardState()
@@ -144,14 +119,18 @@ void VelmoraPluginEditor::enableXYAutomator (const juce::String&, bool, juce::Li
     // The processor's XY automators are still to come; there is none to start or stop.
 }
 
-void VelmoraPluginEditor::restorePreset (const juce::String&, const juce::String&)
+void VelmoraPluginEditor::restorePreset (const juce::String& presetName, const juce::String& presetFile)
 {
-    // The processor's presets are still to come; nothing is recalled.
+    if (const auto result = processor.restorePreset (presetName, presetFile); result.failed())
+        juce::Logger::writeToLog ("The preset \"" + presetName + "\" was not recalled: " + result.getErrorMessage());
 }
 
-void VelmoraPluginEditor::savePreset (const juce::String&, const juce::String&, bool)
+void VelmoraPluginEditor::savePreset (const juce::String& presetName, const juce::String& presetFile, bool remove)
 {
-    // The processor's presets are still to come; nothing is written.
+    auto name = presetName;
+
+    if (const auto result = processor.savePreset (name, presetFile, remove); result.failed())
+        juce::Logger::writeToLog ("The preset \"" + name + "\" was not " + (remove ? "removed: " : "saved: ") + result.getErrorMessage());
 }
 
 juce::String VelmoraPluginEditor::getCurrentPresetName() const

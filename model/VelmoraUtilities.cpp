@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <iomanip>
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -308,4 +309,23 @@ juce::Justification getJustificationFromName (const juce::String& name)
         return juce::Justification::centredTop;
 
     return juce::Justification::right;
+}
+
+juce::String textFromUncheckedBytes (const char* bytes, size_t numBytes)
+{
+    if (bytes == nullptr || numBytes == 0)
+        return {};
+
+    const auto size = (int) juce::jmin (numBytes, (size_t) std::numeric_limits<int>::max());
+
+    if (juce::CharPointer_UTF8::isValidString (bytes, size))
+        return juce::String::fromUTF8 (bytes, size);
+
+    juce::String text;
+    text.preallocateBytes ((size_t) size * 2);
+
+    for (int i = 0; i < size && bytes[i] != 0; ++i)
+        text += juce::String::charToString ((juce::juce_wchar) (unsigned char) bytes[i]);
+
+    return text;
 }

@@ -58,3 +58,8 @@ juce::Justification getJustificationFromName (const juce::String& name);
     and an empty path gives base. A default-constructed base stands for the working directory.
 */
 juce::File resolveDocumentPath (const juce::String& path, const juce::File& base);
+
+/** Text from bytes that should be UTF-8 (from the engine or a file): decoded as UTF-8 when they
+    are valid, otherwise byte by byte as Latin-1, so that no byte sequence is ever misread.
+*/
+juce::String textFromUncheckedBytes (const char* bytes, size_t numBytes);

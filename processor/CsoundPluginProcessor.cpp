@@ -21,6 +21,16 @@ const juce::String velmoraVersion{ "2.8.100" };
 constexpr const char* jsonStateGlobalName = "velmoraData";
 constexpr const char* widgetTreeGlobalName = "velmoraWidgetsValueTree";
 
+/** True when a widget of the tree is a signal display, which needs the engine's graph windows. */
+bool declaresSignalDisplay (const juce::ValueTree& widgetTree)
+{
+    for (const auto& child : widgetTree)
+        if (getWidgetStringProperty (child, VelmoraIds::type) == VelmoraTypes::signaldisplay)
+            return true;
+
+    return false;
+}
+
 bool isChannelStatus (juce::uint8 status) noexcept
 {
     return status >= 0x80 && status < 0xf0;
@@ -237,7 +247,9 @@ bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, co
 
     csoundParams = std::make_unique<CSOUND_PARAMS>();
     std::memset (csoundParams.get(), 0, sizeof (CSOUND_PARAMS));
-    csoundParams->displays = 0;
+    // The engine calls the graph callbacks only with displays on, which a signal display needs.
+    const auto wantsDisplays = declaresSignalDisplay (getWidgetTreeForEngine());
+    csoundParams->displays = wantsDisplays ? 1 : 0;
 
     csound->SetIsGraphable (true);
     csound->SetMakeGraphCallback (makeGraphCallback);
@@ -249,7 +261,7 @@ bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, co
     createCsoundGlobals (getWidgetTreeForEngine());
 
     csound->SetOption ("-n");
-    csound->SetOption ("-d");
+    csound->SetOption (wantsDisplays ? "--displays" : "-d");
     csound->SetOption ("-b0");
     setMacroOptions (documentText);
 
@@ -287,6 +299,7 @@ bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, co
         sampleIndex = ksmps;
         engineFinished = false;
         createTransportChannels (*csound);
+        suspendedAfterPerformance = false;
 
         csound->Message ("%s", getVersionMessage().toRawUTF8());
         compileEncipheredBlocks (fileToCompile);
@@ -304,6 +317,10 @@ void CsoundPluginProcessor::resetCsound()
 
     if (csound != nullptr)
     {
+        // What the instrument kept lives on in the next engine.
+        if (auto* slot = static_cast<std::string**> (csound->QueryGlobalVariable (jsonStateGlobalName)); slot != nullptr && *slot != nullptr)
+            keptJsonStateText = **slot;
+
         destroyPointerGlobal<std::string> (*csound, jsonStateGlobalName);
         destroyPointerGlobal<juce::ValueTree> (*csound, widgetTreeGlobalName);
         destroyWidgetUpdateQueue (csound->GetCsound());
@@ -319,12 +336,38 @@ void CsoundPluginProcessor::createCsoundGlobals (juce::ValueTree widgetTree)
         return;
 
     if (csound->QueryGlobalVariable (jsonStateGlobalName) == nullptr)
-        createPointerGlobal (*csound, jsonStateGlobalName, new std::string());
+        createPointerGlobal (*csound, jsonStateGlobalName, new std::string (keptJsonStateText));
 
     if (csound->QueryGlobalVariable (widgetTreeGlobalName) == nullptr)
         createPointerGlobal (*csound, widgetTreeGlobalName, new juce::ValueTree (widgetTree));
 
     getWidgetUpdateQueue (csound->GetCsound());
+}
+
+std::optional<juce::String> CsoundPluginProcessor::getJsonStateText()
+{
+    // Opcodes change the text inside processBlock, which runs under this lock.
+    const juce::ScopedLock sl (getCallbackLock());
+
+    if (csound != nullptr)
+        if (auto* slot = static_cast<std::string**> (csound->QueryGlobalVariable (jsonStateGlobalName)); slot != nullptr && *slot != nullptr)
+            return textFromUncheckedBytes ((*slot)->data(), (*slot)->size());
+
+    // Without an engine the text of the last one is still the instrument's state.
+    if (keptJsonStateText.empty())
+        return std::nullopt;
+
+    return textFromUncheckedBytes (keptJsonStateText.data(), keptJsonStateText.size());
+}
+
+void CsoundPluginProcessor::setJsonStateText (const juce::String& text)
+{
+    const juce::ScopedLock sl (getCallbackLock());
+    keptJsonStateText = text.toStdString();
+
+    if (csound != nullptr)
+        if (auto* slot = static_cast<std::string**> (csound->QueryGlobalVariable (jsonStateGlobalName)); slot != nullptr && *slot != nullptr)
+            **slot = keptJsonStateText;
 }
 
 void CsoundPluginProcessor::registerFrameworkOpcodes()
@@ -615,24 +658,6 @@ int CsoundPluginProcessor::midiWriteCallback (CSOUND*, void* userData, const uns
         processor->engineMidiOutput.addEvent (bytes, count, 0);
 
     return count;
-}
-
-//==============================================================================
-void CsoundPluginProcessor::makeGraphCallback (CSOUND*, WINDAT*, const char*)
-{
-    // Graph windows are collected here for the signal display once it exists.
-}
-
-void CsoundPluginProcessor::drawGraphCallback (CSOUND*, WINDAT*)
-{
-    // The drawn points are handed to the signal display here once it exists.
-}
-
-void CsoundPluginProcessor::killGraphCallback (CSOUND*, WINDAT*) {}
-
-int CsoundPluginProcessor::exitGraphCallback (CSOUND*)
-{
-    return 0;
 }
 
 //==============================================================================

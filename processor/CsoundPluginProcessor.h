@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <string>
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wsign-conversion", "-Wconversion", "-Wshadow", "-Wold-style-cast", "-Wzero-as-null-pointer-constant", "-Wcast-align")
 #include <csound.hpp>
@@ -12,7 +14,7 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wsign-conversion", "-Wconversion", "-Wsha
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #include "SequencerMatrix.h"
-#include "SignalDisplayData.h"
+#include "SignalDisplayStore.h"
 
 /** The audio processor that owns one Csound engine at a time: it compiles a document with the
     program's options, runs the engine one control period at a time inside the audio callback and
@@ -119,6 +121,63 @@ public:
     static juce::String getVersionMessage();
 
     //==============================================================================
+    // The engine's services to widgets; defined in EngineServices.cpp. Message thread.
+
+    /** A copy of the graph window that the variable name and display type select (see
+        SignalDisplayStore::find); a placeholder with window id -1 when none does.
+    */
+    SignalDisplayData findSignalDisplay (const juce::String& variableName, const juce::String& displayType) const;
+
+    /** Whether the variable's graph was drawn since the last call; each draw is seen once. */
+    bool consumeSignalUpdateFlag (const juce::String& variableName);
+
+    /** Takes the engine's waiting messages, drops the MIDI-channel, muted-instrument and
+        score-end notices, logs the rest as one entry and returns them. Once the performance has
+        ended, audio processing is suspended (once per compiled engine).
+    */
+    juce::String collectConsoleMessages();
+
+    /** The values of a function table of the compiled engine; empty when there is no such table. */
+    juce::Array<float, juce::CriticalSection> readTableValues (int tableNumber);
+
+    /** One empty element, then, for a table of the compiled engine: its number, "0", its length and
+        its GEN arguments as number texts ("1" when it has none).
+    */
+    juce::StringArray getTableStatement (int tableNumber);
+
+    /** Regenerates a table from edited handle values: GEN 2, 5 and 7 only (genNumber may be negative
+        for a table that is not normalised). A scratch table shows the result at once, returned here,
+        and the statement sent as a score line rebuilds the table itself at the next control period.
+        Returns the statement text; empty when nothing was done.
+    */
+    juce::String updateFunctionTable (int tableNumber, int tableSize, int genNumber,
+                                      const juce::Array<double>& handleValues,
+                                      juce::Array<float, juce::CriticalSection>& newValues);
+
+    /** Appends a matrix of the name: columns of rows cells, each holding one space. */
+    void createSequencerMatrix (int rows, int columns, const juce::String& name);
+
+    /** Sets a cell of every matrix of that name; a row past a column's end appends to it. */
+    void setSequencerMatrixCell (int column, int row, const juce::String& matrixName, const juce::String& text);
+
+    /** The cells of the first matrix of that name, column by column; empty when there is none. */
+    juce::Array<juce::StringArray> getSequencerMatrix (const juce::String& matrixName) const;
+
+    /** The number text of a table value: six significant digits, as a default stream writes it. */
+    static juce::String tableNumberText (double number);
+
+    //==============================================================================
+    // The instrument's JSON state text ("velmoraData"), kept across engines.
+
+    /** The current engine's text, or else the kept text when there is one; read under the
+        callback lock, so that no opcode changes it while it is copied. Nothing when neither exists.
+    */
+    std::optional<juce::String> getJsonStateText();
+
+    /** Replaces the kept text and the current engine's text; every later engine starts with it. */
+    void setJsonStateText (const juce::String& text);
+
+    //==============================================================================
     /** State of the on-screen keyboards; their notes reach the engine with the next block. */
     juce::MidiKeyboardState keyboardState;
 
@@ -161,7 +220,7 @@ protected:
     int sequencerMatrixCount = 0;
     int preCycles = 0;
     juce::OwnedArray<SequencerMatrix> sequencerMatrices;
-    juce::OwnedArray<SignalDisplayData, juce::CriticalSection> signalDisplays;
+    SignalDisplayStore signalDisplays;
     std::atomic<int> guiMode{ 1 }; // read by the audio thread and the host parameters
     juce::MidiBuffer engineMidiOutput;
     int kCycleCounter = 0;
@@ -171,7 +230,6 @@ protected:
     int compileResult = -1;
     int engineOutputChannels = 0;
     int engineInputChannels = 0;
-    juce::NamedValueSet signalUpdateFlags;
     double zeroDbFs = 0.0;
     MYFLT* spin = nullptr;
     MYFLT* spout = nullptr;
@@ -187,6 +245,12 @@ protected:
 
     /** The processor's output channel count when the engine was last compiled. */
     int compiledOutputChannelCount = 0;
+
+    /** The JSON state text last restored, saved or left by an engine; seeds every new engine. */
+    std::string keptJsonStateText;
+
+    /** Set once the console has suspended processing after the end of this engine's performance. */
+    bool suspendedAfterPerformance = false;
 
 private:
     template <typename SampleType>

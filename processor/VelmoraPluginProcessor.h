@@ -5,6 +5,8 @@
 #include "ScriptErrorReporter.h"
 #include "TemporaryDocumentCopy.h"
 #include "VelmoraPluginParameter.h"
+#include "state/PluginStateHost.h"
+#include "state/VelmoraPluginState.h"
 
 struct WidgetSectionSettings;
 
@@ -13,7 +15,8 @@ struct WidgetSectionSettings;
     automators and the state of the loaded document, and runs a 20 ms timer.
 */
 class VelmoraPluginProcessor : public CsoundPluginProcessor,
-                               public juce::Timer
+                               public juce::Timer,
+                               private PluginStateHost
 {
 public:
     /** Loads and compiles the document, then starts the timer. */
@@ -28,6 +31,38 @@ public:
 
     void applyQueuedWidgetUpdates() override;
     void updateWidgetsFromChannels() override;
+
+    //==============================================================================
+    // The saved state and presets; defined in ProcessorState.cpp.
+
+    /** The state block: every widget value and the instrument's JSON text. */
+    void getStateInformation (juce::MemoryBlock& destData) override;
+
+    /** Applies a state block and writes all channels again; a damaged block changes nothing. */
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** What setStateInformation does, with the reason when the block did not load. */
+    juce::Result restoreStateInformation (const void* data, int sizeInBytes);
+
+    /** The state element "VELMORA_PRESETS". */
+    std::unique_ptr<juce::XmlElement> savePluginState (const juce::String& tagName);
+
+    /** Applies a state element (nothing for null). */
+    juce::Result restorePluginState (const juce::XmlElement* state);
+
+    /** restorePluginState, then every channel written again. */
+    juce::Result restorePluginStateAndChannels (const juce::XmlElement* state);
+
+    /** Saves (or with remove set, removes) a preset of a ".snaps" file; an empty name is replaced
+        by the generated one.
+    */
+    juce::Result savePreset (juce::String& presetName, const juce::String& presetFile, bool remove);
+
+    /** Renames a preset of a ".snaps" file in its place. */
+    juce::Result renamePreset (const juce::String& oldName, const juce::String& newName, const juce::String& presetFile);
+
+    /** Applies a preset of a ".snaps" file. */
+    juce::Result restorePreset (const juce::String& presetName, const juce::String& presetFile);
 
     //==============================================================================
     // Loading the document; defined with the document loader.
@@ -79,7 +114,7 @@ public:
     int timerTick = 0;
     bool autoUpdate = false;
     /** True while an editor exists; read by the XY automators' timers and the host's threads. */
-    std::atomic<bool> editorOpen { false };
+    std::atomic<bool> editorOpen{ false };
     juce::StringArray scriptOutputLines;
     juce::Array<PlantDefinition> plantDefinitions;
     juce::int64 csdModificationTime = 0;
@@ -107,6 +142,21 @@ protected:
     juce::ValueTree getWidgetTreeForEngine() override { return widgetTree; }
 
 private:
+    // What the saved state needs of the processor (ProcessorState.cpp).
+    juce::ValueTree getStateWidgetTree() override { return widgetTree; }
+    juce::File getStateDocumentFolder() const override;
+    bool hasStateEngine() const override { return csound != nullptr; }
+    juce::String readStateStringChannel (const juce::String& channel) override;
+    void writeStateStringChannel (const juce::String& channel, const juce::String& text) override;
+    void setStateParameters (const juce::String& parameterId, float widgetValue) override;
+    std::optional<juce::String> getStateJsonText() override { return getJsonStateText(); }
+    void setStateJsonText (const juce::String& text) override { setJsonStateText (text); }
+    juce::String getStatePresetName() const override { return currentPresetName; }
+    void setStatePresetName (const juce::String& name) override { currentPresetName = name; }
+    void setStateResizeComboIndex (int index) override { resizeComboIndex = index; }
+
+    VelmoraPluginState pluginState{ static_cast<PluginStateHost&> (*this) };
+
     // The polling road's steps for one widget (WidgetChannelSync.cpp).
     void updateValueFromChannel (juce::ValueTree node, const juce::String& channel, bool passToHost);
     void updatePairFromChannels (juce::ValueTree node, const juce::String& firstChannel, const juce::String& secondChannel);

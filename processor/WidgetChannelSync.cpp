@@ -334,6 +334,13 @@ VelmoraPluginParameter* VelmoraPluginProcessor::findPluginParameter (const juce:
     return nullptr;
 }
 
+void VelmoraPluginProcessor::setStateParameters (const juce::String& parameterId, float widgetValue)
+{
+    for (auto* holder : pluginParameters)
+        if (holder->parameterId == parameterId)
+            setInsideGesture (*holder, widgetValue);
+}
+
 void VelmoraPluginProcessor::sendParameterValue (const juce::String& channel, float value, juce::ValueTree widgetNode)
 {
     // Off the message thread the tree is left alone; the channel still carries the value.

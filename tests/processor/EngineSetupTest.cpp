@@ -184,7 +184,8 @@ TEST_F (EngineSetup, GlobalsExistWhenTheOrchestrasGlobalCodeRunsAndOncePerEngine
 
         ASSERT_NE (text, nullptr);
         ASSERT_NE (*text, nullptr);
-        EXPECT_TRUE ((*text)->empty());
+        // The first engine starts empty; the instrument's text then lives on in the next one.
+        EXPECT_EQ (**text, pass == 0 ? "" : "{\"kept\": 1}");
         ASSERT_NE (tree, nullptr);
         EXPECT_NE (*tree, nullptr);
         ASSERT_NE (queue, nullptr);
@@ -194,7 +195,6 @@ TEST_F (EngineSetup, GlobalsExistWhenTheOrchestrasGlobalCodeRunsAndOncePerEngine
         processor->createCsoundGlobals ({});
         EXPECT_EQ (**static_cast<std::string**> (engine->QueryGlobalVariable ("velmoraData")), "{\"kept\": 1}");
 
-        // A new engine starts with an empty state text again.
         ASSERT_TRUE (processor->compile());
         EXPECT_NE (processor->getCsound(), engine);
     }

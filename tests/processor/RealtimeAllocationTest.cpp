@@ -1,4 +1,5 @@
 #include "ProcessorTestHelpers.h"
+#include "processor/VelmoraPluginProcessor.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -290,5 +291,45 @@ TEST (RealtimeAudio, FirstBlockAndBlocksAfterTheEndAllocateNothing)
     processor.setPlayHead (nullptr);
     EXPECT_EQ (afterTheEnd, 0) << "the blocks after the end of the performance";
     EXPECT_EQ (buffer.getMagnitude (0, blockSize), 0.0f);
+#endif
+}
+
+TEST (RealtimeAudio, DrawingSignalGraphsAllocatesNothingPerBlock)
+{
+#if ! VELMORA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the sanitizer owns the allocator in this build";
+#else
+    TemporaryFolder folder;
+    const juce::String orchestra = "ksmps = 32\nnchnls = 2\n0dbfs = 1\n"
+                                   "instr 1\n"
+                                   "  asig poscil 0.2, 220\n"
+                                   "  display asig, 0.01\n"
+                                   "  outs asig, asig\n"
+                                   "endin\n";
+    const auto document = folder.write ("Graphs.csd", makeCsd (orchestra, "i 1 0 3600", "signaldisplay bounds(0, 0, 100, 100)",
+                                                               "-n -m0 -+rtmidi=NULL -M0 -Q0"));
+    const auto previousDirectory = juce::File::getCurrentWorkingDirectory();
+    VelmoraPluginProcessor processor (document, TestCsoundProcessor::stereoOutput());
+    previousDirectory.setAsCurrentWorkingDirectory();
+    ASSERT_TRUE (processor.csdCompiledWithoutError());
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+
+    for (int block = 0; block < 200; ++block)
+        processor.processBlock (buffer, midi); // the window is kept at its first draw
+
+    ASSERT_TRUE (processor.consumeSignalUpdateFlag ("asig"));
+    allocationCount = 0;
+
+    for (int block = 0; block < 1000; ++block)
+    {
+        const ScopedAllocationCounter counter;
+        processor.processBlock (buffer, midi);
+    }
+
+    EXPECT_EQ (allocationCount.load(), 0);
+    EXPECT_TRUE (processor.consumeSignalUpdateFlag ("asig")) << "the graph kept being drawn";
 #endif
 }

@@ -1,0 +1,123 @@
+#include "PresetFile.h"
+
+namespace PresetFile
+{
+int nestingDepth (const char* text, size_t size, int limit)
+{
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+
+    for (size_t i = 0; i < size; ++i)
+    {
+        const auto c = text[i];
+
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+
+            continue;
+        }
+
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+            deepest = juce::jmax (deepest, ++depth);
+        else if ((c == ']' || c == '}') && depth > 0)
+            --depth;
+
+        if (deepest > limit)
+            break;
+    }
+
+    return deepest;
+}
+
+juce::Result read (const juce::File& file, nlohmann::ordered_json& presets)
+{
+    presets = nullptr;
+
+    if (! file.existsAsFile())
+        return juce::Result::ok();
+
+    if (file.getSize() > maxFileSize)
+        return juce::Result::fail ("The preset file " + file.getFullPathName() + " is too large to be a preset file");
+
+    juce::MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes))
+        return juce::Result::fail ("Could not read the preset file " + file.getFullPathName());
+
+    if (bytes.getSize() > (size_t) maxFileSize)
+        return juce::Result::fail ("The preset file " + file.getFullPathName() + " is too large to be a preset file");
+
+    const auto* text = static_cast<const char*> (bytes.getData());
+
+    if (bytes.getSize() == 0)
+        return juce::Result::ok();
+
+    if (nestingDepth (text, bytes.getSize(), maxNestingDepth) > maxNestingDepth)
+        return juce::Result::fail ("The preset file " + file.getFullPathName() + " is nested too deeply");
+
+    // The parser checks the UTF-8 of every string itself.
+    auto parsed = nlohmann::ordered_json::parse (text, text + bytes.getSize(), nullptr, false);
+
+    if (parsed.is_discarded())
+        return juce::Result::fail ("The preset file " + file.getFullPathName() + " is not valid JSON");
+
+    if (! parsed.is_object())
+        return juce::Result::fail ("The preset file " + file.getFullPathName() + " holds no object of presets");
+
+    presets = std::move (parsed);
+    return juce::Result::ok();
+}
+
+std::string toText (const nlohmann::ordered_json& presets)
+{
+    const auto text = presets.dump (4);
+    std::string result;
+    result.reserve (text.size() + text.size() / 8);
+
+    // Strings carry their line ends escaped, so every raw line feed is a line end of the layout.
+    for (const auto c : text)
+    {
+        if (c == '\n')
+            result += '\r';
+
+        result += c;
+    }
+
+    return result;
+}
+
+juce::Result write (const juce::File& file, const nlohmann::ordered_json& presets)
+{
+    const auto text = toText (presets);
+
+    if (! file.getParentDirectory().createDirectory())
+        return juce::Result::fail ("Could not create the folder of " + file.getFullPathName());
+
+    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk() || ! out.write (text.data(), text.size()))
+            return juce::Result::fail ("Could not write the preset file " + file.getFullPathName());
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return juce::Result::fail ("Could not write the preset file " + file.getFullPathName() + ": " + out.getStatus().getErrorMessage());
+    }
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return juce::Result::fail ("Could not replace the preset file " + file.getFullPathName());
+
+    return juce::Result::ok();
+}
+} // namespace PresetFile
