@@ -178,6 +178,34 @@ void VelmoraPluginEditor::refreshPresetLists()
     refreshListWidgets (false);
 }
 
+juce::ValueTree VelmoraPluginEditor::getWidgetTree() const
+{
+    return processor.getWidgetTree();
+}
+
+void VelmoraPluginEditor::notifyHostOfDisplayChange()
+{
+    processor.updateHostDisplay();
+}
+
+int VelmoraPluginEditor::getRadioGroupId (const juce::String& groupName)
+{
+    if (! radioGroups.contains (groupName))
+        radioGroups.set (groupName, 100 + radioGroups.size());
+
+    return (int) radioGroups[groupName];
+}
+
+int VelmoraPluginEditor::getZoomIndex() const
+{
+    return processor.resizeComboIndex;
+}
+
+DialogService& VelmoraPluginEditor::getDialogService()
+{
+    return dialogServiceOverride != nullptr ? *dialogServiceOverride : dialogService;
+}
+
 //==============================================================================
 void VelmoraPluginEditor::attachSlider (juce::Slider& slider, juce::ValueTree)
 {

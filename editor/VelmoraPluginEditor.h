@@ -6,6 +6,7 @@
 
 #include "VelmoraForm.h"
 #include "WidgetFactory.h"
+#include "DialogService.h"
 #include "WidgetHost.h"
 #include "lookandfeel/VelmoraLookAndFeel2.h"
 
@@ -150,6 +151,16 @@ public:
     void setCurrentPresetName (const juce::String& name) override;
     void refreshFileListWidgets() override;
     void refreshPresetLists() override;
+    juce::ValueTree getWidgetTree() const override;
+    void notifyHostOfDisplayChange() override;
+    int getRadioGroupId (const juce::String& groupName) override;
+    int getZoomIndex() const override;
+    DialogService& getDialogService() override;
+
+    /** Makes the widgets' dialogs go through another service (tests answer them); null restores
+        the dialogs a person sees. The service must outlive its use here.
+    */
+    void setDialogService (DialogService* serviceToUse) noexcept { dialogServiceOverride = serviceToUse; }
 
     //==============================================================================
     // Listener callbacks of the widgets' controls.
@@ -211,6 +222,8 @@ private:
     void handleAsyncUpdate() override;
 
     const WidgetFactory widgetFactory;
+    JuceDialogService dialogService;
+    DialogService* dialogServiceOverride = nullptr;
 
     // One attachment per attached control, deleted before the widgets that own the controls.
     std::map<const juce::Slider*, std::unique_ptr<SliderParameterAttachment>> sliderAttachments;

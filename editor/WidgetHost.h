@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class DialogService;
+
 /** A function-table view's edited handles, as the table widget hands them to its host. */
 struct FunctionTableEdit
 {
@@ -110,4 +112,24 @@ public:
         saved, removed or recalled.
     */
     virtual void refreshPresetLists() = 0;
+
+    /** The processor's widget tree, read by widgets that look at other widgets (preset protection). */
+    virtual juce::ValueTree getWidgetTree() const = 0;
+
+    /** Tells the host program that the plug-in's display (presets, parameters) changed. */
+    virtual void notifyHostOfDisplayChange() = 0;
+
+    //==============================================================================
+    // Buttons, zoom and dialogs.
+
+    /** The radio-group id of a group name, the same for every widget naming it: the first name the
+        editor hears of gets 100, the next 101, and so on.
+    */
+    virtual int getRadioGroupId (const juce::String& groupName) = 0;
+
+    /** The zoom item (1 to 7) the processor holds, or -1 when none was chosen. */
+    virtual int getZoomIndex() const = 0;
+
+    /** The file choosers, prompts and alerts (tests answer them themselves). */
+    virtual DialogService& getDialogService() = 0;
 };

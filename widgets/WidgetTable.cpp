@@ -1,11 +1,13 @@
 #include "WidgetTable.h"
 
 #include "model/VelmoraIdentifiers.h"
+#include "widgets/controls/VelmoraButton.h"
 #include "widgets/controls/VelmoraEncoder.h"
 #include "widgets/controls/VelmoraNumberSlider.h"
 #include "widgets/controls/VelmoraOptionButton.h"
 #include "widgets/controls/VelmoraRangeSlider.h"
 #include "widgets/controls/VelmoraSlider.h"
+#include "widgets/displays/VelmoraKeyboard.h"
 
 namespace
 {
@@ -31,7 +33,7 @@ std::vector<WidgetFactoryRow> makeProgramRows()
         { hslider, &VelmoraSlider::create, {} },
         pending (label),
         pending (groupbox),
-        pending (keyboard),
+        { keyboard, &VelmoraKeyboard::create, {} },
         pending (keyboarddisplay),
         pending (csoundoutput),
         { nslider, &VelmoraNumberSlider::create, {} },
@@ -39,7 +41,7 @@ std::vector<WidgetFactoryRow> makeProgramRows()
         pending (texteditor),
         { encoder, &VelmoraEncoder::create, {} },
         pending (soundfiler),
-        pending (button),
+        { button, &VelmoraButton::create, {} },
         pending (filebutton),
         pending (presetbutton),
         pending (infobutton),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptedDialogs.h"
 #include "editor/WidgetHost.h"
 
 #include <map>
@@ -56,12 +57,25 @@ public:
     void addXYAutomator (juce::Component&, juce::ValueTree) override {}
     void enableXYAutomator (const juce::String&, bool, juce::Line<float>) override {}
 
-    void restorePreset (const juce::String&, const juce::String&) override {}
-    void savePreset (const juce::String&, const juce::String&, bool) override {}
+    void restorePreset (const juce::String& name, const juce::String& file) override { presetCalls.add ("restore " + name + " " + file); }
+    void savePreset (const juce::String& name, const juce::String& file, bool remove) override
+    {
+        presetCalls.add ((remove ? "remove " : "save ") + name + " " + file);
+    }
     juce::String getCurrentPresetName() const override { return currentPresetName; }
     void setCurrentPresetName (const juce::String& name) override { currentPresetName = name; }
-    void refreshFileListWidgets() override {}
+    void refreshFileListWidgets() override { ++fileListRefreshes; }
     void refreshPresetLists() override {}
+    juce::ValueTree getWidgetTree() const override { return widgetTree; }
+    void notifyHostOfDisplayChange() override { ++displayChanges; }
+    int getRadioGroupId (const juce::String& groupName) override
+    {
+        if (! radioGroups.contains (groupName))
+            radioGroups.set (groupName, 100 + radioGroups.size());
+        return (int) radioGroups[groupName];
+    }
+    int getZoomIndex() const override { return zoomIndex; }
+    DialogService& getDialogService() override { return dialogs; }
 
     juce::Component editorComponent;
     juce::Array<juce::Component*> widgets; // what findWidgetComponent searches
@@ -76,4 +90,11 @@ public:
     juce::File customTypefaceFile;
     juce::String formStyle, lastOpenedDirectory, currentPresetName, consoleText;
     juce::MidiKeyboardState keyboardState;
+    juce::ValueTree widgetTree{ "VelmoraWidgetData" };
+    juce::NamedValueSet radioGroups;
+    int zoomIndex = -1;
+    int displayChanges = 0;
+    int fileListRefreshes = 0;
+    juce::StringArray presetCalls; // "save <name> <file>", "remove ...", "restore ..."
+    ScriptedDialogs dialogs;
 };
