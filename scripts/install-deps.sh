@@ -20,7 +20,7 @@ PACKAGES=(
     # JSON
     nlohmann-json3-dev
     # display, audio server and tools for the tests
-    xvfb xauth x11-utils xfonts-base jackd2 jack-tools sox
+    xvfb xauth x11-utils xfonts-base libxtst-dev jackd2 jack-tools sox
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-liberation2 fontconfig
 )
 

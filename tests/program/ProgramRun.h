@@ -36,6 +36,9 @@ public:
     juce::File getSettingsFile() const { return folder.getChildFile ("home/.config/" + name + ".settings"); }
     juce::String getLog() const { return folder.getChildFile ("program.log").loadFileAsString(); }
 
+    /** The display the program runs on, once started. */
+    const juce::String& getDisplayName() const noexcept { return displayName; }
+
     /** Starts a display and the program on it. */
     bool start (const juce::StringPairArray& extraEnvironment = {})
     {

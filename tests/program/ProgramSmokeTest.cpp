@@ -1,18 +1,4 @@
-#include "ProgramProcess.h"
-
-#include <gtest/gtest.h>
-
-#include <juce_audio_formats/juce_audio_formats.h>
-
-#include <csignal>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <string>
-#include <vector>
-
-extern char** environ;
+#include "ProgramAudio.h"
 
 using namespace ProgramProcess;
 
@@ -32,57 +18,31 @@ TEST (Program, PlaysTheBundledInstrumentThroughJack)
         ASSERT_TRUE (program.copyFileTo (executable));
 
     ASSERT_TRUE (juce::File (VELMORA_TEST_SOURCE_DIR).getChildFile ("examples/Velmora.csd").copyFileTo (folder.getChildFile ("VelmoraSmoke.csd")));
-    folder.getChildFile ("home/.config/VelmoraSmoke.settings")
-        .replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"audioSetup\">\n"
-                          "    <DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\" audioInputDeviceName=\"system\""
-                          " audioDeviceRate=\"48000\" audioDeviceBufferSize=\"256\"/>\n  </VALUE>\n</PROPERTIES>\n");
+    ASSERT_TRUE (folder.getChildFile ("home/.config/VelmoraSmoke.settings").replaceWithText (JackServer::getProgramSettings()));
 
-    juce::StringPairArray environment;
-    const auto serverName = "velmora-smoke-" + juce::String (getpid()) + "-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
-    environment.set ("JACK_DEFAULT_SERVER", serverName);
-    environment.set ("JACK_NO_AUDIO_RESERVATION", "1");
-    environment.set ("JACK_NO_START_SERVER", "1");
+    JackServer jack (folder);
+    ASSERT_TRUE (jack.waitUntilRunning()) << "jackd did not start: " << folder.getChildFile ("jackd.log").loadFileAsString();
+
+    auto environment = jack.environment;
     environment.set ("HOME", folder.getChildFile ("home").getFullPathName());
-
-    ProcessGroup jackServer;
-    ASSERT_TRUE (jackServer.start ({ "jackd", "--no-realtime", "-n", serverName, "-d", "dummy", "-r", "48000", "-p", "256" },
-                                   environment, folder.getChildFile ("jackd.log")));
-
-    auto listPorts = [&]
-    { return runToEnd ({ "jack_lsp" }, environment, folder.getChildFile ("jack_lsp.log"), 10000); };
-    ASSERT_TRUE (waitUntil ([&]
-                            { return listPorts().contains ("system:playback_1"); },
-                            20000))
-        << "jackd did not start: " << folder.getChildFile ("jackd.log").loadFileAsString();
 
     ProcessGroup velmora;
     ASSERT_TRUE (velmora.start ({ "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", executable.getFullPathName() },
                                 environment, folder.getChildFile ("program.log")));
 
     const bool portsAppeared = waitUntil ([&]
-                                          { return ! velmora.isRunning() || listPorts().contains ("Velmora:out_2"); },
+                                          { return ! velmora.isRunning() || jack.listPorts().contains ("Velmora:out_2"); },
                                           60000);
     ASSERT_TRUE (portsAppeared && velmora.isRunning()) << "the program did not open JACK: " << folder.getChildFile ("program.log").loadFileAsString();
 
-    const auto recording = folder.getChildFile ("recording.wav");
-    ProcessGroup recorder;
-    ASSERT_TRUE (recorder.start ({ "jack_rec", "-f", recording.getFullPathName(), "-d", "3", "Velmora:out_1", "Velmora:out_2" },
-                                 environment, folder.getChildFile ("jack_rec.log")));
-    int recorderExit = -1;
-    ASSERT_TRUE (recorder.waitForExit (30000, recorderExit)) << "jack_rec did not finish";
+    const auto samples = jack.record ({ "Velmora:out_1", "Velmora:out_2" }, 3);
     EXPECT_TRUE (velmora.isRunning()) << folder.getChildFile ("program.log").loadFileAsString();
 
     velmora.stop();
-    jackServer.stop();
+    jack.stop();
 
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (recording.createInputStream().release(), true));
-    ASSERT_NE (reader, nullptr) << folder.getChildFile ("jack_rec.log").loadFileAsString();
-    ASSERT_EQ (reader->numChannels, 2u);
-    ASSERT_GT (reader->lengthInSamples, 48000);
-
-    juce::AudioBuffer<float> samples (2, (int) reader->lengthInSamples);
-    ASSERT_TRUE (reader->read (&samples, 0, samples.getNumSamples(), 0, true, true));
+    ASSERT_EQ (samples.getNumChannels(), 2) << folder.getChildFile ("recording.log").loadFileAsString();
+    ASSERT_GT (samples.getNumSamples(), 48000);
 
     for (int channel = 0; channel < 2; ++channel)
     {
