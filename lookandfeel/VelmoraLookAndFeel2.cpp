@@ -2,6 +2,8 @@
 
 #include "DrawingProperties.h"
 #include "FontFamilies.h"
+#include "ImageDecoding.h"
+#include "SvgDrawing.h"
 
 #include <BinaryData.h>
 #include <cmath>
@@ -17,7 +19,7 @@ bool hasExtension (const juce::File& file, const char* extension)
 /** The image that an image-cache file gives, brought to w × h; invalid when it does not decode. */
 juce::Image loadRescaledImage (const juce::File& file, int w, int h)
 {
-    auto image = juce::ImageCache::getFromFile (file);
+    auto image = loadImageFileWithinLimits (file);
 
     if (! image.isValid() || w <= 0 || h <= 0)
         return {};
@@ -583,20 +585,8 @@ void VelmoraLookAndFeel2::drawDocumentWindowTitleBar (juce::DocumentWindow& wind
 void drawSvgFile (juce::Graphics& g, const juce::File& svgFile, int width, int height,
                   const juce::AffineTransform& transform)
 {
-    if (svgFile.getFullPathName().isEmpty() || ! svgFile.existsAsFile())
-        return;
-
-    const auto xml = juce::XmlDocument::parse (svgFile.loadFileAsString());
-
-    if (xml == nullptr)
-        return;
-
-    if (auto drawable = juce::Drawable::createFromSVG (*xml))
-    {
-        drawable->setTransformToFit ({ 0.0f, 0.0f, (float) width, (float) height },
-                                     juce::RectanglePlacement::stretchToFit);
-        drawable->draw (g, 1.0f, transform);
-    }
+    if (auto drawing = createSvgDrawable (readSvgFileText (svgFile)))
+        drawStretchedSvg (g, *drawing, width, height, transform);
 }
 
 //==============================================================================

@@ -83,8 +83,8 @@ private:
 */
 juce::Image createToggleImage (float width, float height, bool on, juce::Colour colour, bool rectangle, float cornerSize);
 
-/** Draws an SVG file stretched to width × height, then transformed; nothing for a missing file or
-    a document that is not SVG.
+/** Draws an SVG file stretched to width × height, then transformed; nothing for a missing file, a
+    document that is not SVG, or one that the SVG limits refuse.
 */
 void drawSvgFile (juce::Graphics& g, const juce::File& svgFile, int width, int height,
                   const juce::AffineTransform& transform);

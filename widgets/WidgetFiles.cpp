@@ -1,5 +1,6 @@
 #include "WidgetFiles.h"
 
+#include "lookandfeel/ImageDecoding.h"
 #include "model/VelmoraUtilities.h"
 #include "model/WidgetProperties.h"
 #include "model/VelmoraIdentifiers.h"
@@ -28,5 +29,5 @@ juce::Image loadWidgetImage (juce::ValueTree widgetTree, const juce::Identifier&
         return {};
 
     const auto file = getWidgetFile (widgetTree, name);
-    return isUsableWidgetFile (file) ? juce::ImageCache::getFromFile (file) : juce::Image();
+    return isUsableWidgetFile (file) ? loadImageFileWithinLimits (file) : juce::Image();
 }

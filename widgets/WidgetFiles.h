@@ -16,7 +16,7 @@ juce::File getWidgetFile (juce::ValueTree widgetTree, const juce::String& name);
 /** True for an existing file that is not a folder and not a document (".csd"). */
 bool isUsableWidgetFile (const juce::File& file);
 
-/** The image the node's property names, loaded through juce::ImageCache (so widgets naming one file
+/** The image the node's property names, loaded within the image limits through juce::ImageCache (so widgets naming one file
     share one decoded image); a null image when the name is empty or does not give a usable file.
 */
 juce::Image loadWidgetImage (juce::ValueTree widgetTree, const juce::Identifier& identifier);

@@ -1,0 +1,104 @@
+#include "SvgDrawing.h"
+
+namespace
+{
+/** The deepest element nesting of an XML text, counted from its tags (comments, declarations and
+    processing instructions do not nest). Stops counting once past the limit.
+*/
+int findNestingDepth (const juce::String& text)
+{
+    int depth = 0, deepest = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        if (*p != '<')
+            continue;
+
+        const auto next = p[1];
+
+        if (next == '/')
+        {
+            --depth;
+            continue;
+        }
+
+        if (next == '!' || next == '?')
+            continue;
+
+        // An opening tag: it nests unless it closes itself.
+        auto q = p + 1;
+
+        while (! q.isEmpty() && *q != '>')
+            ++q;
+
+        const auto selfClosing = ! q.isEmpty() && q[-1] == '/';
+
+        if (! selfClosing)
+            deepest = juce::jmax (deepest, ++depth);
+
+        if (deepest > SvgLimits::maximumNesting)
+            break;
+
+        p = q.isEmpty() ? q - 1 : q;
+    }
+
+    return deepest;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> parseSvgText (const juce::String& svgText)
+{
+    if (svgText.getNumBytesAsUTF8() > (size_t) SvgLimits::maximumBytes)
+        return {};
+
+    // Entity declarations can expand into each other without end.
+    if (svgText.containsIgnoreCase ("<!ENTITY"))
+        return {};
+
+    if (findNestingDepth (svgText) > SvgLimits::maximumNesting)
+        return {};
+
+    return juce::XmlDocument::parse (svgText);
+}
+
+std::unique_ptr<juce::Drawable> createSvgDrawable (const juce::String& svgText)
+{
+    const auto xml = parseSvgText (svgText);
+
+    if (xml == nullptr)
+        return {};
+
+    return juce::Drawable::createFromSVG (*xml);
+}
+
+juce::String readSvgFileText (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || file.getSize() > SvgLimits::maximumBytes)
+        return {};
+
+    juce::MemoryBlock data;
+
+    if (! file.loadFileAsData (data) || data.getSize() > (size_t) SvgLimits::maximumBytes)
+        return {};
+
+    const auto* bytes = static_cast<const char*> (data.getData());
+
+    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) data.getSize()))
+        return {};
+
+    return juce::String::fromUTF8 (bytes, (int) data.getSize());
+}
+
+void drawStretchedSvg (juce::Graphics& g, juce::Drawable& drawing, int width, int height,
+                       const juce::AffineTransform& transform)
+{
+    drawing.setTransformToFit ({ 0.0f, 0.0f, (float) width, (float) height }, juce::RectanglePlacement::stretchToFit);
+    drawing.draw (g, 1.0f, transform);
+}
+
+void drawSvgText (juce::Graphics& g, const juce::String& svgText, int, int, int width, int height,
+                  const juce::AffineTransform& transform)
+{
+    if (auto drawing = createSvgDrawable (svgText))
+        drawStretchedSvg (g, *drawing, width, height, transform);
+}
