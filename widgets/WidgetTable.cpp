@@ -7,7 +7,14 @@
 #include "widgets/controls/VelmoraOptionButton.h"
 #include "widgets/controls/VelmoraRangeSlider.h"
 #include "widgets/controls/VelmoraSlider.h"
+#include "widgets/displays/VelmoraGroupBox.h"
+#include "widgets/displays/VelmoraImage.h"
 #include "widgets/displays/VelmoraKeyboard.h"
+#include "widgets/displays/VelmoraLight.h"
+#include "widgets/displays/VelmoraMeter.h"
+#include "widgets/displays/VelmoraPath.h"
+#include "widgets/displays/VelmoraPort.h"
+#include "widgets/displays/VelmoraScrew.h"
 
 namespace
 {
@@ -26,13 +33,13 @@ std::vector<WidgetFactoryRow> makeProgramRows()
     return {
         pending (checkbox),
         pending (combobox),
-        pending (image),
-        pending (line),
+        { image, &VelmoraImage::createImage, {} },
+        { line, &VelmoraImage::createLine, {} },
         { rslider, &VelmoraSlider::create, {} },
         { vslider, &VelmoraSlider::create, {} },
         { hslider, &VelmoraSlider::create, {} },
         pending (label),
-        pending (groupbox),
+        { groupbox, &VelmoraGroupBox::create, {} },
         { keyboard, &VelmoraKeyboard::create, {} },
         pending (keyboarddisplay),
         pending (csoundoutput),
@@ -50,14 +57,14 @@ std::vector<WidgetFactoryRow> makeProgramRows()
         pending (gentable),
         pending (xypad),
         pending (listbox),
-        pending (screw),
-        pending (light),
-        pending (cvinput),
-        pending (cvoutput),
+        { screw, &VelmoraScrew::create, {} },
+        { light, &VelmoraLight::create, {} },
+        { cvinput, &VelmoraPort::create, {} },
+        { cvoutput, &VelmoraPort::create, {} },
         pending (eventsequencer),
-        pending (hmeter),
-        pending (vmeter),
-        pending (path),
+        { hmeter, &VelmoraMeter::create, {} },
+        { vmeter, &VelmoraMeter::create, {} },
+        { path, &VelmoraPath::create, {} },
         { hrange, &VelmoraRangeSlider::create, {} },
         { vrange, &VelmoraRangeSlider::create, {} },
     };

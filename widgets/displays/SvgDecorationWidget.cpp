@@ -2,9 +2,9 @@
 
 #include "lookandfeel/SvgDrawing.h"
 
-SvgDecorationWidget::SvgDecorationWidget (juce::ValueTree widgetTree, VelmoraPluginEditor* owningEditor,
+SvgDecorationWidget::SvgDecorationWidget (juce::ValueTree widgetTree, WidgetHost* widgetHost,
                                           const juce::String& drawing)
-    : VelmoraWidgetBase (owningEditor)
+    : VelmoraWidgetBase (widgetHost)
     , widgetData (widgetTree)
     , svgText (drawing)
     , drawable (createSvgDrawable (drawing))

@@ -15,7 +15,7 @@ class SvgDecorationWidget : public juce::Component,
                             public VelmoraWidgetBase
 {
 public:
-    SvgDecorationWidget (juce::ValueTree widgetTree, VelmoraPluginEditor* owningEditor, const juce::String& drawing);
+    SvgDecorationWidget (juce::ValueTree widgetTree, WidgetHost* widgetHost, const juce::String& drawing);
     ~SvgDecorationWidget() override;
 
     void paint (juce::Graphics& g) override;

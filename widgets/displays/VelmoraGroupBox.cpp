@@ -1,6 +1,6 @@
 #include "VelmoraGroupBox.h"
 
-#include "editor/VelmoraPluginEditor.h"
+#include "editor/WidgetHost.h"
 #include "lookandfeel/DrawingProperties.h"
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
@@ -16,9 +16,9 @@ int truncatedNumber (juce::ValueTree widgetTree, const juce::Identifier& identif
 }
 } // namespace
 
-VelmoraGroupBox::VelmoraGroupBox (juce::ValueTree widgetTree, VelmoraPluginEditor* owningEditor)
+VelmoraGroupBox::VelmoraGroupBox (juce::ValueTree widgetTree, WidgetHost* widgetHost)
     : juce::GroupComponent (getWidgetStringProperty (widgetTree, VelmoraIds::name), {})
-    , VelmoraWidgetBase (owningEditor)
+    , VelmoraWidgetBase (widgetHost)
     , outlineThickness (truncatedNumber (widgetTree, VelmoraIds::outlineThickness))
     , lineThickness (truncatedNumber (widgetTree, VelmoraIds::lineThickness))
     , corners (truncatedNumber (widgetTree, VelmoraIds::corners))
@@ -46,10 +46,15 @@ VelmoraGroupBox::VelmoraGroupBox (juce::ValueTree widgetTree, VelmoraPluginEdito
     getProperties().set (DrawingPropertyNames::cornersize, corners);
     setImageFileProperties (this, widgetData, "groupbox");
 
-    if (editor != nullptr)
-        lookAndFeel.customFont = editor->customFont;
+    if (host != nullptr)
+        lookAndFeel.customFont = host->getCustomFont();
 
     setLookAndFeel (&lookAndFeel);
+}
+
+std::unique_ptr<juce::Component> VelmoraGroupBox::create (WidgetHost& widgetHost, juce::ValueTree widgetTree)
+{
+    return std::make_unique<VelmoraGroupBox> (widgetTree, &widgetHost);
 }
 
 VelmoraGroupBox::~VelmoraGroupBox()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "PopupWindowFollower.h"
@@ -19,7 +21,10 @@ class VelmoraGroupBox : public juce::GroupComponent,
                         public juce::ChangeListener
 {
 public:
-    VelmoraGroupBox (juce::ValueTree widgetTree, VelmoraPluginEditor* owningEditor);
+    VelmoraGroupBox (juce::ValueTree widgetTree, WidgetHost* widgetHost);
+
+    /** The widget table's entry. */
+    static std::unique_ptr<juce::Component> create (WidgetHost& widgetHost, juce::ValueTree widgetTree);
     ~VelmoraGroupBox() override;
 
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;

@@ -1,6 +1,6 @@
 #include "VelmoraImage.h"
 
-#include "editor/VelmoraPluginEditor.h"
+#include "editor/WidgetHost.h"
 #include "lookandfeel/SvgDrawing.h"
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
@@ -18,8 +18,8 @@ float finiteNumber (juce::ValueTree widgetTree, const juce::Identifier& identifi
 }
 } // namespace
 
-VelmoraImage::VelmoraImage (juce::ValueTree widgetTree, VelmoraPluginEditor* owningEditor, bool drawAsLine)
-    : VelmoraWidgetBase (owningEditor)
+VelmoraImage::VelmoraImage (juce::ValueTree widgetTree, WidgetHost* widgetHost, bool drawAsLine)
+    : VelmoraWidgetBase (widgetHost)
     , widgetData (widgetTree)
     , isLine (drawAsLine)
     , isParent (getWidgetNumberProperty (widgetTree, VelmoraIds::isparent) != 0.0f)
@@ -39,6 +39,16 @@ VelmoraImage::VelmoraImage (juce::ValueTree widgetTree, VelmoraPluginEditor* own
 
     const auto mouseInteraction = IdentifierArguments::truncateToInt (getWidgetNumberProperty (widgetData, VelmoraIds::mouseInteraction));
     setInterceptsMouseClicks (mouseInteraction != 0, true);
+}
+
+std::unique_ptr<juce::Component> VelmoraImage::createImage (WidgetHost& widgetHost, juce::ValueTree widgetTree)
+{
+    return std::make_unique<VelmoraImage> (widgetTree, &widgetHost, false);
+}
+
+std::unique_ptr<juce::Component> VelmoraImage::createLine (WidgetHost& widgetHost, juce::ValueTree widgetTree)
+{
+    return std::make_unique<VelmoraImage> (widgetTree, &widgetHost, true);
 }
 
 VelmoraImage::~VelmoraImage()
@@ -134,8 +144,8 @@ void VelmoraImage::changeListenerCallback (juce::ChangeBroadcaster*)
 void VelmoraImage::mouseDown (const juce::MouseEvent&)
 {
     // The host writes nothing while the document has not compiled; the toggle flips all the same.
-    if (editor != nullptr)
-        editor->sendValueToChannel (channel, toggleState ? 1.0f : 0.0f);
+    if (host != nullptr)
+        host->sendValueToChannel (channel, toggleState ? 1.0f : 0.0f);
 
     toggleState = ! toggleState;
 }

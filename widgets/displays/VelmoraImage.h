@@ -27,7 +27,11 @@ class VelmoraImage : public juce::Component,
                      public juce::ChangeListener
 {
 public:
-    VelmoraImage (juce::ValueTree widgetTree, VelmoraPluginEditor* owningEditor, bool drawAsLine);
+    VelmoraImage (juce::ValueTree widgetTree, WidgetHost* widgetHost, bool drawAsLine);
+
+    /** The widget table's entries for "image" and "line" nodes. */
+    static std::unique_ptr<juce::Component> createImage (WidgetHost& widgetHost, juce::ValueTree widgetTree);
+    static std::unique_ptr<juce::Component> createLine (WidgetHost& widgetHost, juce::ValueTree widgetTree);
     ~VelmoraImage() override;
 
     void mouseDown (const juce::MouseEvent& event) override;

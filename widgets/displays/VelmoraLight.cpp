@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-VelmoraLight::VelmoraLight (juce::ValueTree widgetTree, VelmoraPluginEditor* owningEditor)
-    : VelmoraWidgetBase (owningEditor)
+VelmoraLight::VelmoraLight (juce::ValueTree widgetTree, WidgetHost* widgetHost)
+    : VelmoraWidgetBase (widgetHost)
     , lightColour (getWidgetColour (widgetTree, VelmoraIds::colour))
     , widgetData (widgetTree)
 {
@@ -15,6 +15,11 @@ VelmoraLight::VelmoraLight (juce::ValueTree widgetTree, VelmoraPluginEditor* own
 
     // The lamp starts with the colour's own alpha; only a change of "value" sets it.
     loadCommonProperties (this, widgetData);
+}
+
+std::unique_ptr<juce::Component> VelmoraLight::create (WidgetHost& widgetHost, juce::ValueTree widgetTree)
+{
+    return std::make_unique<VelmoraLight> (widgetTree, &widgetHost);
 }
 
 VelmoraLight::~VelmoraLight()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/VelmoraWidgetBase.h"
@@ -13,7 +15,10 @@ class VelmoraLight : public juce::Component,
                      public VelmoraWidgetBase
 {
 public:
-    VelmoraLight (juce::ValueTree widgetTree, VelmoraPluginEditor* owningEditor);
+    VelmoraLight (juce::ValueTree widgetTree, WidgetHost* widgetHost);
+
+    /** The widget table's entry. */
+    static std::unique_ptr<juce::Component> create (WidgetHost& widgetHost, juce::ValueTree widgetTree);
     ~VelmoraLight() override;
 
     void paint (juce::Graphics& g) override;

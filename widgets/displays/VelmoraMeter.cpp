@@ -34,8 +34,8 @@ void VelmoraMeter::Overlay::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-VelmoraMeter::VelmoraMeter (juce::ValueTree widgetTree, VelmoraPluginEditor* owningEditor)
-    : VelmoraWidgetBase (owningEditor)
+VelmoraMeter::VelmoraMeter (juce::ValueTree widgetTree, WidgetHost* widgetHost)
+    : VelmoraWidgetBase (widgetHost)
     , outlineColour (getWidgetColour (widgetTree, VelmoraIds::outlineColour))
     , outlineThickness (getWidgetNumberProperty (widgetTree, VelmoraIds::outlineThickness))
     , corners (IdentifierArguments::truncateToInt (getWidgetNumberProperty (widgetTree, VelmoraIds::corners)))
@@ -57,6 +57,11 @@ VelmoraMeter::VelmoraMeter (juce::ValueTree widgetTree, VelmoraPluginEditor* own
     gradient = makeGradient (meterColours, getWidth(), getHeight(), isVertical);
 
     addAndMakeVisible (overlay);
+}
+
+std::unique_ptr<juce::Component> VelmoraMeter::create (WidgetHost& widgetHost, juce::ValueTree widgetTree)
+{
+    return std::make_unique<VelmoraMeter> (widgetTree, &widgetHost);
 }
 
 VelmoraMeter::~VelmoraMeter()

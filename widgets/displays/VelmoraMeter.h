@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/VelmoraWidgetBase.h"
@@ -30,7 +32,10 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Overlay)
     };
 
-    VelmoraMeter (juce::ValueTree widgetTree, VelmoraPluginEditor* owningEditor);
+    VelmoraMeter (juce::ValueTree widgetTree, WidgetHost* widgetHost);
+
+    /** The widget table's entry. */
+    static std::unique_ptr<juce::Component> create (WidgetHost& widgetHost, juce::ValueTree widgetTree);
     ~VelmoraMeter() override;
 
     void paint (juce::Graphics& g) override;

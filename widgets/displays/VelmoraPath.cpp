@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-VelmoraPath::VelmoraPath (juce::ValueTree widgetTree, VelmoraPluginEditor* owningEditor)
-    : VelmoraWidgetBase (owningEditor)
+VelmoraPath::VelmoraPath (juce::ValueTree widgetTree, WidgetHost* widgetHost)
+    : VelmoraWidgetBase (widgetHost)
     , colourText (getWidgetStringProperty (widgetTree, VelmoraIds::colour))
     , points (getWidgetProperty (widgetTree, VelmoraIds::points))
     , widgetData (widgetTree)
@@ -15,6 +15,11 @@ VelmoraPath::VelmoraPath (juce::ValueTree widgetTree, VelmoraPluginEditor* ownin
     setName (getWidgetStringProperty (widgetData, VelmoraIds::name));
     widgetData.addListener (this);
     loadCommonProperties (this, widgetData);
+}
+
+std::unique_ptr<juce::Component> VelmoraPath::create (WidgetHost& widgetHost, juce::ValueTree widgetTree)
+{
+    return std::make_unique<VelmoraPath> (widgetTree, &widgetHost);
 }
 
 VelmoraPath::~VelmoraPath()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/VelmoraWidgetBase.h"
@@ -14,7 +16,10 @@ class VelmoraPath : public juce::Component,
                     public VelmoraWidgetBase
 {
 public:
-    VelmoraPath (juce::ValueTree widgetTree, VelmoraPluginEditor* owningEditor);
+    VelmoraPath (juce::ValueTree widgetTree, WidgetHost* widgetHost);
+
+    /** The widget table's entry. */
+    static std::unique_ptr<juce::Component> create (WidgetHost& widgetHost, juce::ValueTree widgetTree);
     ~VelmoraPath() override;
 
     void paint (juce::Graphics& g) override;

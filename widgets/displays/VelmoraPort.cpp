@@ -2,9 +2,14 @@
 
 #include <BinaryData.h>
 
-VelmoraPort::VelmoraPort (juce::ValueTree widgetTree, VelmoraPluginEditor* owningEditor)
-    : SvgDecorationWidget (widgetTree, owningEditor, getDrawing())
+VelmoraPort::VelmoraPort (juce::ValueTree widgetTree, WidgetHost* widgetHost)
+    : SvgDecorationWidget (widgetTree, widgetHost, getDrawing())
 {
+}
+
+std::unique_ptr<juce::Component> VelmoraPort::create (WidgetHost& widgetHost, juce::ValueTree widgetTree)
+{
+    return std::make_unique<VelmoraPort> (widgetTree, &widgetHost);
 }
 
 juce::String VelmoraPort::getDrawing()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "SvgDecorationWidget.h"
 
 /** The widget of "cvinput" and "cvoutput" nodes: a jack socket, three concentric circles of the
@@ -8,7 +10,10 @@
 class VelmoraPort : public SvgDecorationWidget
 {
 public:
-    VelmoraPort (juce::ValueTree widgetTree, VelmoraPluginEditor* owningEditor);
+    VelmoraPort (juce::ValueTree widgetTree, WidgetHost* widgetHost);
+
+    /** The widget table's entry. */
+    static std::unique_ptr<juce::Component> create (WidgetHost& widgetHost, juce::ValueTree widgetTree);
 
     /** The built-in drawing's SVG text. */
     static juce::String getDrawing();

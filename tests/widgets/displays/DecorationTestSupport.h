@@ -80,6 +80,16 @@ struct DocumentFolder
     juce::File document{ writeText ("Instrument.csd", "<CsoundSynthesizer></CsoundSynthesizer>") };
 };
 
+/** A document window that is also a change broadcaster, as the editor's popup windows are. */
+struct PopupWindow : public juce::DocumentWindow,
+                     public juce::ChangeBroadcaster
+{
+    PopupWindow()
+        : juce::DocumentWindow ("popup", juce::Colours::black, juce::DocumentWindow::allButtons, true)
+    {
+    }
+};
+
 /** Paints the component (with its children) onto an opaque background of the colour. */
 inline juce::Image renderOn (juce::Component& component, juce::Colour background)
 {
