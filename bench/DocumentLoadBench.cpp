@@ -76,10 +76,10 @@ static void BM_LoadDocumentFromDiskToRunningEngine (benchmark::State& state)
     {
         auto processor = std::make_unique<BenchProcessor> (document);
 
-        if (! processor->csdCompiledWithoutError() || processor->widgetTree.getNumChildren() < state.range (0))
+        if (! processor->csdCompiledWithoutError() || processor->getWidgetTree().getNumChildren() < state.range (0))
             state.SkipWithError ("the document did not load");
 
-        benchmark::DoNotOptimize (processor->widgetTree.getNumChildren());
+        benchmark::DoNotOptimize (processor->getWidgetTree().getNumChildren());
 
         // Only the load is measured, not the processor's teardown.
         state.PauseTiming();

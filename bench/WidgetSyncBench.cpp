@@ -78,7 +78,7 @@ static void BM_PollingUpdateOneChangedOf500 (benchmark::State& state)
     PollingForm form;
     auto* csound = form.processor->getCsound();
 
-    if (csound == nullptr || form.processor->widgetTree.getNumChildren() < PollingForm::widgetCount)
+    if (csound == nullptr || form.processor->getWidgetTree().getNumChildren() < PollingForm::widgetCount)
     {
         state.SkipWithError ("the document did not load");
         return;

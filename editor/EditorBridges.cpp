@@ -106,7 +106,7 @@ void VelmoraPluginEditor::setSequencerMatrixCell (int column, int row, const juc
 
 juce::MidiKeyboardState& VelmoraPluginEditor::getKeyboardState()
 {
-    return processor.keyboardState;
+    return processor.getKeyboardState();
 }
 
 void VelmoraPluginEditor::addXYAutomator (juce::Component&, juce::ValueTree)
@@ -135,12 +135,12 @@ void VelmoraPluginEditor::savePreset (const juce::String& presetName, const juce
 
 juce::String VelmoraPluginEditor::getCurrentPresetName() const
 {
-    return processor.currentPresetName;
+    return processor.getCurrentPresetName();
 }
 
 void VelmoraPluginEditor::setCurrentPresetName (const juce::String& name)
 {
-    processor.currentPresetName = name;
+    processor.setCurrentPresetName (name);
 }
 
 void VelmoraPluginEditor::refreshListWidgets (bool refill)
@@ -164,7 +164,7 @@ void VelmoraPluginEditor::refreshListWidgets (bool refill)
             list->populateItems (child);
 
         if (list->listsPresets())
-            list->showCurrentPreset (processor.currentPresetName);
+            list->showCurrentPreset (processor.getCurrentPresetName());
     }
 }
 
@@ -198,7 +198,7 @@ int VelmoraPluginEditor::getRadioGroupId (const juce::String& groupName)
 
 int VelmoraPluginEditor::getZoomIndex() const
 {
-    return processor.resizeComboIndex;
+    return processor.getResizeComboIndex();
 }
 
 DialogService& VelmoraPluginEditor::getDialogService()

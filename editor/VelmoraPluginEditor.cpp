@@ -47,14 +47,15 @@ VelmoraPluginEditor::VelmoraPluginEditor (VelmoraPluginProcessor& processorToSho
     : juce::AudioProcessorEditor (processorToShow)
     , form (this)
     , processor (processorToShow)
+    , widgetTree (processorToShow.getWidgetTree())
     , widgetFactory (factory)
 {
     setName ("PluginEditor");
-    processor.editorOpen = true;
+    processor.setEditorOpen (true);
     setLookAndFeel (&lookAndFeel);
 
-    customFont = processor.customFont;
-    customTypefaceFile = processor.customTypefaceFile;
+    customFont = processor.getCustomFont();
+    customTypefaceFile = processor.getCustomTypefaceFile();
 
     viewportContainer = std::make_unique<ViewportContainer>();
     addAndMakeVisible (viewportContainer.get());
@@ -71,7 +72,7 @@ VelmoraPluginEditor::VelmoraPluginEditor (VelmoraPluginProcessor& processorToSho
     form.addKeyListener (this);
     setWantsKeyboardFocus (false);
 
-    createEditorInterface (processor.widgetTree);
+    createEditorInterface (widgetTree);
     resized();
 
     tooltipWindow->setLookAndFeel (&lookAndFeel);
@@ -81,7 +82,7 @@ VelmoraPluginEditor::VelmoraPluginEditor (VelmoraPluginProcessor& processorToSho
 
     // A zoom index restored from a settings file or a preset may be anything: only the chooser's
     // items zoom.
-    if (isZoomIndex (processor.resizeComboIndex))
+    if (isZoomIndex (processor.getResizeComboIndex()))
     {
         setScaleFactor (getCurrentZoomFactor());
         resized();
@@ -89,12 +90,12 @@ VelmoraPluginEditor::VelmoraPluginEditor (VelmoraPluginProcessor& processorToSho
 
     // A reload empties the widget tree and fills it anew: the widgets are then rebuilt so that none
     // keeps a node of the previous load.
-    processor.widgetTree.addListener (this);
+    widgetTree.addListener (this);
 }
 
 VelmoraPluginEditor::~VelmoraPluginEditor()
 {
-    processor.widgetTree.removeListener (this);
+    widgetTree.removeListener (this);
     cancelPendingUpdate();
 
     setLookAndFeel (nullptr);
@@ -104,7 +105,7 @@ VelmoraPluginEditor::~VelmoraPluginEditor()
         tooltipWindow->setLookAndFeel (nullptr);
 
     deleteWidgetsAndPopupWindows();
-    processor.editorOpen = false;
+    processor.setEditorOpen (false);
     detachOpenGL();
 
     if (auto* engine = processor.getCsound())
@@ -143,7 +144,7 @@ void VelmoraPluginEditor::rebuildWidgets()
     deleteWidgetsAndPopupWindows();
     consoleCount = 0;
     instrumentBounds = {};
-    createEditorInterface (processor.widgetTree);
+    createEditorInterface (widgetTree);
     resized();
 }
 
@@ -265,10 +266,10 @@ juce::Component* VelmoraPluginEditor::findComponentByName (const juce::String& n
 juce::ValueTree VelmoraPluginEditor::getValueTreeForComponent (const juce::String& name) const
 {
     if (name == "form")
-        return findWidgetTree (processor.widgetTree, "form", false);
+        return findWidgetTree (widgetTree, "form", false);
 
     if (auto* widget = findComponentByName (name))
-        return findWidgetTree (processor.widgetTree, widget->getName(), false);
+        return findWidgetTree (widgetTree, widget->getName(), false);
 
     return {};
 }
@@ -334,13 +335,13 @@ float VelmoraPluginEditor::getZoomFactorForIndex (int zoomIndex) noexcept
 
 float VelmoraPluginEditor::getCurrentZoomFactor() const noexcept
 {
-    return getZoomFactorForIndex (processor.resizeComboIndex);
+    return getZoomFactorForIndex (processor.getResizeComboIndex());
 }
 
 void VelmoraPluginEditor::setZoomFactor (int zoomIndex)
 {
     // Only the seven items of the zoom chooser have a factor; anything else means no zoom.
-    processor.resizeComboIndex = isZoomIndex (zoomIndex) ? zoomIndex : -1;
+    processor.setResizeComboIndex (isZoomIndex (zoomIndex) ? zoomIndex : -1);
     setScaleFactor (getCurrentZoomFactor());
     resized();
 }
@@ -348,7 +349,7 @@ void VelmoraPluginEditor::setZoomFactor (int zoomIndex)
 //==============================================================================
 void VelmoraPluginEditor::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int)
 {
-    if (parent == processor.widgetTree)
+    if (parent == widgetTree)
         triggerAsyncUpdate();
 }
 

@@ -190,6 +190,9 @@ public:
     bool showScrollbars = false;
     VelmoraLookAndFeel2 lookAndFeel;
     VelmoraPluginProcessor& processor;
+
+    /** The processor's widget tree, through a handle of the editor's own that its listener sits on. */
+    juce::ValueTree widgetTree;
     juce::String caption;
     struct
     {

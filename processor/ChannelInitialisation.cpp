@@ -228,6 +228,8 @@ juce::String formatAddressText (const void* address)
 //==============================================================================
 void CsoundPluginProcessor::initAllCsoundChannels (juce::ValueTree widgetTree)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     // The engine performs here, so the audio callback must not run meanwhile.
     const juce::ScopedLock engineLock (getCallbackLock());
 
@@ -275,6 +277,8 @@ void CsoundPluginProcessor::initAllCsoundChannels (juce::ValueTree widgetTree)
 
 void CsoundPluginProcessor::handleAsyncUpdate()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (guiMode == 0)
         return;
 

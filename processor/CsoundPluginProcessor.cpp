@@ -2,7 +2,6 @@
 
 #include "ChannelInitialisation.h"
 
-#include "CsoundPluginEditor.h"
 #include "EngineControlPeriod.h"
 #include "LinuxPlatform.h"
 #include "model/VelmoraIdentifiers.h"
@@ -10,6 +9,9 @@
 #include "model/WidgetDeclarationParser.h"
 #include "model/WidgetProperties.h"
 #include "opcodes/WidgetUpdateQueue.h"
+
+// The one reach upward: the processor makes its own editor.
+#include "editor/CsoundPluginEditor.h"
 
 #include <functional>
 #include <string>
@@ -29,19 +31,6 @@ bool declaresSignalDisplay (const juce::ValueTree& widgetTree)
             return true;
 
     return false;
-}
-
-bool isChannelStatus (juce::uint8 status) noexcept
-{
-    return status >= 0x80 && status < 0xf0;
-}
-
-/** Bytes the engine reads for a message with this status: one data byte for program change and
-    channel pressure, two for the other channel messages.
-*/
-int engineMessageLength (juce::uint8 status) noexcept
-{
-    return (status >= 0xc0 && status <= 0xdf) ? 2 : 3;
 }
 
 template <typename Type>
@@ -69,34 +58,6 @@ void createPointerGlobal (Csound& engine, const char* name, Type* object)
 } // namespace
 
 //==============================================================================
-bool CsoundPluginProcessor::ShortMidiFifo::push (const juce::uint8* data, int size) noexcept
-{
-    if (size <= 0 || size > 3)
-        return false;
-
-    const auto scope = fifo.write (1);
-
-    if (scope.blockSize1 + scope.blockSize2 != 1)
-        return false;
-
-    auto& message = messages[scope.blockSize1 == 1 ? scope.startIndex1 : scope.startIndex2];
-    std::memcpy (message.bytes, data, (size_t) size);
-    message.size = size;
-    return true;
-}
-
-bool CsoundPluginProcessor::ShortMidiFifo::pop (ShortMidiMessage& message) noexcept
-{
-    const auto scope = fifo.read (1);
-
-    if (scope.blockSize1 + scope.blockSize2 != 1)
-        return false;
-
-    message = messages[scope.blockSize1 == 1 ? scope.startIndex1 : scope.startIndex2];
-    return true;
-}
-
-//==============================================================================
 CsoundPluginProcessor::CsoundPluginProcessor (const juce::File& csdFileToUse, const BusesProperties& buses)
     : juce::AudioProcessor (buses)
     , csdFile (csdFileToUse)
@@ -105,10 +66,6 @@ CsoundPluginProcessor::CsoundPluginProcessor (const juce::File& csdFileToUse, co
 
     engineOutputChannels = getTotalNumOutputChannels();
     compiledOutputChannelCount = engineOutputChannels;
-
-    // Reserved here so that neither the engine's MIDI output nor the pending input grows on the audio thread.
-    engineMidiOutput.ensureSize (midiBufferCapacity);
-    pendingMidiBytes.calloc (midiBufferCapacity);
 
     keyboardState.addListener (this);
 
@@ -185,6 +142,8 @@ juce::String CsoundPluginProcessor::getVersionMessage()
 //==============================================================================
 bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, const juce::File& workingFolder, int rate)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     csdFile = fileToCompile;
     const auto documentText = fileToCompile.loadFileAsString();
     const auto lines = juce::StringArray::fromLines (documentText);
@@ -281,9 +240,7 @@ bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, co
 
     hostSampleRate = rate;
     compiledOutputChannelCount = getTotalNumOutputChannels();
-    midiPendingByteCount = 0;
-    engineMidiInputOpen = false;
-    engineMidiOutput.clear();
+    engineMidi.resetForNewEngine();
 
     if (documentText.contains ("<Csound") || documentText.contains ("</Csound"))
         compileResult = csound->Compile (fileToCompile.getFullPathName().toRawUTF8());
@@ -332,6 +289,8 @@ void CsoundPluginProcessor::resetCsound()
 
 void CsoundPluginProcessor::createCsoundGlobals (juce::ValueTree widgetTree)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (csound == nullptr)
         return;
 
@@ -435,7 +394,7 @@ void CsoundPluginProcessor::processSamples (juce::AudioBuffer<SampleType>& buffe
     if (compileResult != 0 || csound == nullptr || spout == nullptr || ksmps <= 0)
     {
         buffer.clear();
-        mergeOnScreenKeyboard(); // nobody reads them, but the keyboard's queue must not fill up
+        engineMidi.mergeOnScreenKeyboard(); // nobody reads them, but the keyboard's queue must not fill up
     }
     else
     {
@@ -460,7 +419,7 @@ void CsoundPluginProcessor::processSamples (juce::AudioBuffer<SampleType>& buffe
 
             // The on-screen keyboard's notes count as events at the block's first sample.
             if (i == 0)
-                mergeOnScreenKeyboard();
+                engineMidi.mergeOnScreenKeyboard();
 
             if (engineFinished.load (std::memory_order_relaxed))
             {
@@ -472,7 +431,7 @@ void CsoundPluginProcessor::processSamples (juce::AudioBuffer<SampleType>& buffe
 
             for (; event != lastEvent && (*event).samplePosition <= i; ++event)
                 if ((*event).samplePosition == i)
-                    queueMidiForEngine ((*event).data, (*event).numBytes);
+                    engineMidi.queueFromHost ((*event).data, (*event).numBytes);
 
             const MYFLT* frame = spout + sampleIndex * engineOutputChannels;
 
@@ -483,13 +442,7 @@ void CsoundPluginProcessor::processSamples (juce::AudioBuffer<SampleType>& buffe
         }
     }
 
-    midiMessages.clear();
-
-    if (! engineMidiOutput.isEmpty())
-    {
-        midiMessages.addEvents (engineMidiOutput, 0, -1, 0);
-        engineMidiOutput.clear();
-    }
+    engineMidi.replaceWithEngineOutput (midiMessages);
 }
 
 template void CsoundPluginProcessor::processSamples<float> (juce::AudioBuffer<float>&, juce::MidiBuffer&);
@@ -524,53 +477,12 @@ void CsoundPluginProcessor::performKsmpsCycle()
 }
 
 //==============================================================================
-void CsoundPluginProcessor::queueMidiForEngine (const juce::uint8* data, int numBytes)
-{
-    if (numBytes < 1 || ! isChannelStatus (data[0]))
-        return; // system messages mean nothing to the instrument
-
-    const auto type = data[0] & 0xf0;
-
-    if ((type == 0x80 || type == 0x90) && numBytes >= 3)
-        incomingNotes.push (data, 3);
-
-    appendPendingMidi (data, numBytes);
-}
-
-void CsoundPluginProcessor::appendPendingMidi (const juce::uint8* data, int numBytes) noexcept
-{
-    // An engine that opened no MIDI input never reads, so nothing is kept for it.
-    if (! engineMidiInputOpen)
-        return;
-
-    const int length = engineMessageLength (data[0]);
-
-    if (midiPendingByteCount + length > midiBufferCapacity)
-        return;
-
-    for (int k = 0; k < length; ++k)
-        pendingMidiBytes[midiPendingByteCount + k] = k < numBytes ? data[k] : 0;
-
-    midiPendingByteCount += length;
-}
-
-void CsoundPluginProcessor::mergeOnScreenKeyboard()
-{
-    ShortMidiMessage message;
-
-    // Already shown by the keyboard, so not reflected back to it.
-    while (onScreenKeyboardNotes.pop (message))
-        if (message.size > 0 && isChannelStatus (message.bytes[0]))
-            appendPendingMidi (message.bytes, message.size);
-}
-
 void CsoundPluginProcessor::handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity)
 {
     if (reflectingIncomingNotes)
         return;
 
-    const auto message = juce::MidiMessage::noteOn (midiChannel, midiNoteNumber, velocity);
-    onScreenKeyboardNotes.push (message.getRawData(), message.getRawDataSize());
+    engineMidi.pushOnScreenNote (juce::MidiMessage::noteOn (midiChannel, midiNoteNumber, velocity));
 }
 
 void CsoundPluginProcessor::handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity)
@@ -578,17 +490,16 @@ void CsoundPluginProcessor::handleNoteOff (juce::MidiKeyboardState*, int midiCha
     if (reflectingIncomingNotes)
         return;
 
-    const auto message = juce::MidiMessage::noteOff (midiChannel, midiNoteNumber, velocity);
-    onScreenKeyboardNotes.push (message.getRawData(), message.getRawDataSize());
+    engineMidi.pushOnScreenNote (juce::MidiMessage::noteOff (midiChannel, midiNoteNumber, velocity));
 }
 
 void CsoundPluginProcessor::pollAudioThreadRequests()
 {
-    ShortMidiMessage message;
+    juce::MidiMessage note;
     const juce::ScopedValueSetter<bool> reflecting (reflectingIncomingNotes, true);
 
-    while (incomingNotes.pop (message))
-        keyboardState.processNextMidiEvent (juce::MidiMessage (message.bytes, message.size));
+    while (engineMidi.popIncomingNote (note))
+        keyboardState.processNextMidiEvent (note);
 
     if (asyncUpdateRequested.exchange (false))
         handleAsyncUpdate();
@@ -606,7 +517,7 @@ int CsoundPluginProcessor::midiInOpenCallback (CSOUND* engine, void** userData, 
     *userData = processor;
 
     if (processor != nullptr)
-        processor->engineMidiInputOpen = true;
+        processor->engineMidi.setEngineInputOpen();
 
     return 0;
 }
@@ -615,29 +526,7 @@ int CsoundPluginProcessor::midiReadCallback (CSOUND*, void* userData, unsigned c
 {
     auto* processor = static_cast<CsoundPluginProcessor*> (userData);
 
-    if (processor == nullptr || processor->midiPendingByteCount == 0 || size < 3)
-        return 0;
-
-    auto* pending = processor->pendingMidiBytes.get();
-    const int available = processor->midiPendingByteCount;
-    int written = 0;
-
-    while (written < available)
-    {
-        const int length = engineMessageLength (pending[written]);
-
-        if (written + length > size || written + length > available)
-            break;
-
-        written += length;
-    }
-
-    std::memcpy (buffer, pending, (size_t) written);
-
-    // Messages that did not fit wait for the next read, so no note-off is ever lost.
-    std::memmove (pending, pending + written, (size_t) (available - written));
-    processor->midiPendingByteCount = available - written;
-    return written;
+    return processor != nullptr ? processor->engineMidi.readForEngine (buffer, size) : 0;
 }
 
 int CsoundPluginProcessor::midiOutOpenCallback (CSOUND* engine, void** userData, const char*)
@@ -653,9 +542,7 @@ int CsoundPluginProcessor::midiWriteCallback (CSOUND*, void* userData, const uns
     if (processor == nullptr)
         return 0;
 
-    // The output buffer was reserved up front; beyond that the engine's output is dropped, not grown.
-    if (count > 0 && processor->engineMidiOutput.data.size() + count + 8 <= midiBufferCapacity)
-        processor->engineMidiOutput.addEvent (bytes, count, 0);
+    processor->engineMidi.writeFromEngine (bytes, count);
 
     return count;
 }

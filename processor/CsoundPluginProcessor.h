@@ -13,6 +13,7 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wsign-conversion", "-Wconversion", "-Wsha
 #include <cwindow.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
+#include "EngineMidi.h"
 #include "SequencerMatrix.h"
 #include "SignalDisplayStore.h"
 
@@ -179,7 +180,7 @@ public:
 
     //==============================================================================
     /** State of the on-screen keyboards; their notes reach the engine with the next block. */
-    juce::MidiKeyboardState keyboardState;
+    juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
 
     //==============================================================================
     // External MIDI, called by the engine inside a control period.
@@ -195,7 +196,7 @@ public:
     static int exitGraphCallback (CSOUND* csound);
 
     /** The most raw bytes of MIDI kept waiting for the engine, or written by it, between reads. */
-    static constexpr int midiBufferCapacity = 16384;
+    static constexpr int midiBufferCapacity = EngineMidi::bufferCapacity;
 
     /** The most engine messages kept when no console collects them. */
     static constexpr int maxUncollectedMessages = 4096;
@@ -214,74 +215,59 @@ protected:
     void performKsmpsCycle();
 
     //==============================================================================
-    bool firstChannelInitialisation = true;
-    juce::ValueTree breakPointData{ "BreakPointData" };
-    juce::AudioPlayHead::CurrentPositionInfo hostInfo;
-    int sequencerMatrixCount = 0;
-    int preCycles = 0;
-    juce::OwnedArray<SequencerMatrix> sequencerMatrices;
-    SignalDisplayStore signalDisplays;
-    std::atomic<int> guiMode{ 1 }; // read by the audio thread and the host parameters
-    juce::MidiBuffer engineMidiOutput;
-    int kCycleCounter = 0;
-    std::atomic<int> guiRefreshRate{ 128 }; // set on the message thread, read per control period
-    juce::String consoleText;
+    // Message thread: the engine's set-up. The engine and what describes it are replaced only under
+    // the callback lock, so the audio thread reads them between callbacks only.
     std::unique_ptr<CSOUND_PARAMS> csoundParams;
     int compileResult = -1;
     int engineOutputChannels = 0;
     int engineInputChannels = 0;
+    int compiledOutputChannelCount = 0; // the processor's output channel count when the engine was last compiled
+    int ksmps = 0;
     double zeroDbFs = 0.0;
     MYFLT* spin = nullptr;
     MYFLT* spout = nullptr;
     int hostSampleRate = 44100;
-    int sampleIndex = 0;
-    int ksmps = 0;
+    int latencySetting = 32;
     juce::File csdFile;
     juce::File workingDirectory;
-    std::unique_ptr<Csound> csound;
     std::unique_ptr<juce::FileLogger> fileLogger;
-    std::atomic<bool> engineFinished{ false }; // set by the audio thread, read by the editor and the timer
-    int latencySetting = 32;
-
-    /** The processor's output channel count when the engine was last compiled. */
-    int compiledOutputChannelCount = 0;
 
     /** The JSON state text last restored, saved or left by an engine; seeds every new engine. */
     std::string keptJsonStateText;
 
+    // Message thread: channel initialisation and the engine services for widgets.
+    bool firstChannelInitialisation = true;
+    int preCycles = 0;
+    juce::String consoleText;
+    juce::ValueTree breakPointData{ "BreakPointData" };
+    juce::AudioPlayHead::CurrentPositionInfo hostInfo;
+    int sequencerMatrixCount = 0;
+    juce::OwnedArray<SequencerMatrix> sequencerMatrices;
+
     /** Set once the console has suspended processing after the end of this engine's performance. */
     bool suspendedAfterPerformance = false;
+
+    // Audio thread: the position inside the current control period.
+    int sampleIndex = 0;
+    int kCycleCounter = 0;
+
+    // Shared between the threads: atomics, or guarded by the signal store's own lock.
+    std::atomic<int> guiMode{ 1 };             // read by the audio thread and the host parameters
+    std::atomic<int> guiRefreshRate{ 128 };    // set on the message thread, read per control period
+    std::atomic<bool> engineFinished{ false }; // set by the audio thread, read by the editor and the timer
+    SignalDisplayStore signalDisplays;
+
+    // Declared last, so that the engine goes before everything its callbacks may touch.
+    std::unique_ptr<Csound> csound;
 
 private:
     template <typename SampleType>
     void processSamples (juce::AudioBuffer<SampleType>& buffer, juce::MidiBuffer& midiMessages);
 
-    void queueMidiForEngine (const juce::uint8* data, int numBytes);
-    void appendPendingMidi (const juce::uint8* data, int numBytes) noexcept;
-    void mergeOnScreenKeyboard();
     void pollAudioThreadRequests();
 
     void handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
     void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
-
-    /** A short MIDI message handed between threads without locking. */
-    struct ShortMidiMessage
-    {
-        juce::uint8 bytes[3]{};
-        int size = 0;
-    };
-
-    /** A single-producer, single-consumer queue of short MIDI messages. */
-    struct ShortMidiFifo
-    {
-        static constexpr int capacity = 512;
-
-        bool push (const juce::uint8* data, int size) noexcept;
-        bool pop (ShortMidiMessage& message) noexcept;
-
-        juce::AbstractFifo fifo{ capacity };
-        ShortMidiMessage messages[capacity];
-    };
 
     /** Runs the message-thread side of the audio thread's requests. */
     struct MessageThreadPoller : public juce::Timer
@@ -294,17 +280,14 @@ private:
         CsoundPluginProcessor& owner;
     };
 
-    ShortMidiFifo onScreenKeyboardNotes; // message thread -> audio thread
-    ShortMidiFifo incomingNotes;         // audio thread -> message thread, shown by the keyboards
+    // Message thread.
+    juce::MidiKeyboardState keyboardState;
     bool reflectingIncomingNotes = false;
-    bool engineMidiInputOpen = false;
-
-    /** MIDI waiting for the engine's next read, as the running bytes the engine reads. */
-    juce::HeapBlock<juce::uint8> pendingMidiBytes;
-    int midiPendingByteCount = 0;
-
-    std::atomic<bool> asyncUpdateRequested{ false };
     std::unique_ptr<MessageThreadPoller> poller;
+
+    // Between the threads: lock-free.
+    EngineMidi engineMidi;
+    std::atomic<bool> asyncUpdateRequested{ false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CsoundPluginProcessor)
 };

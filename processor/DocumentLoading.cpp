@@ -6,29 +6,26 @@
 #include "WidgetSectionParser.h"
 #include "model/VelmoraUtilities.h"
 
-namespace
+DocumentLoadContext VelmoraPluginProcessor::makeLoadContext()
 {
-DocumentLoadContext makeLoadContext (VelmoraPluginProcessor& processor)
-{
-    DocumentLoadContext context (processor.loadedCsdFile, processor.macros, processor.macroNames, processor.macroStrings,
-                                 processor.plantDefinitions, processor.scriptOutputLines);
-    context.formWidth = processor.formWidth;
-    context.formHeight = processor.formHeight;
+    DocumentLoadContext context (loadedCsdFile, macros, macroNames, macroStrings, plantDefinitions, scriptOutputLines);
+    context.formWidth = formWidth;
+    context.formHeight = formHeight;
     return context;
 }
 
-/** Queues a load's script errors; they are shown after the load, with the editor's look. */
-void reportScriptErrors (VelmoraPluginProcessor& processor, const juce::StringArray& errors)
+void VelmoraPluginProcessor::reportScriptErrors (const juce::StringArray& errors)
 {
-    processor.scriptErrorReporter.report (errors, [&processor] (const juce::String& message)
-                                          {
-            auto* editor = processor.getActiveEditor();
+    scriptErrorReporter.report (errors, [this] (const juce::String& message)
+                                {
+            auto* editor = getActiveEditor();
             showMessageWindow (message, editor != nullptr ? &editor->getLookAndFeel() : &juce::LookAndFeel::getDefaultLookAndFeel()); });
 }
-} // namespace
 
 void VelmoraPluginProcessor::loadCsd (juce::File file, bool shouldCreateParameters)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return;
 
@@ -86,17 +83,17 @@ void VelmoraPluginProcessor::readFormSize()
 
 bool VelmoraPluginProcessor::addImports (juce::StringArray& lines)
 {
-    auto context = makeLoadContext (*this);
+    auto context = makeLoadContext();
     const auto declaresImports = ::addImports (lines, context);
-    reportScriptErrors (*this, context.scriptErrors);
+    reportScriptErrors (context.scriptErrors);
     return declaresImports;
 }
 
 void VelmoraPluginProcessor::readPlantFile (const juce::XmlElement& plantRoot, juce::StringArray& lines)
 {
-    auto context = makeLoadContext (*this);
+    auto context = makeLoadContext();
     ::readPlantFile (plantRoot, lines, context);
-    reportScriptErrors (*this, context.scriptErrors);
+    reportScriptErrors (context.scriptErrors);
 }
 
 void VelmoraPluginProcessor::runPlantScript (PlantDefinition& plant, const juce::String& script)
@@ -104,7 +101,7 @@ void VelmoraPluginProcessor::runPlantScript (PlantDefinition& plant, const juce:
     const auto error = ::runPlantScript (plant, script, scriptOutputLines);
 
     if (error.isNotEmpty())
-        reportScriptErrors (*this, juce::StringArray (error));
+        reportScriptErrors (juce::StringArray (error));
 }
 
 void VelmoraPluginProcessor::collectMacros (const juce::StringArray& lines)
@@ -124,7 +121,7 @@ juce::File VelmoraPluginProcessor::getCsdFile() const
 
 void VelmoraPluginProcessor::parseWidgetSection (const juce::StringArray& lines)
 {
-    auto context = makeLoadContext (*this);
+    auto context = makeLoadContext();
     applyWidgetSectionSettings (::parseWidgetSection (lines, widgetTree, context, plantLineOffset));
 }
 
@@ -155,6 +152,8 @@ void VelmoraPluginProcessor::applyWidgetSectionSettings (const WidgetSectionSett
 
 void VelmoraPluginProcessor::timerCallback()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (timerTick == 0 && autoUpdate)
     {
         const auto modificationTime = loadedCsdFile.getLastModificationTime().toMilliseconds();

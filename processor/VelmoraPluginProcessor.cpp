@@ -1,5 +1,6 @@
 #include "VelmoraPluginProcessor.h"
 
+// The one reach upward: the processor makes its own editor, with the program's widgets.
 #include "editor/VelmoraPluginEditor.h"
 #include "widgets/WidgetTable.h"
 
@@ -27,5 +28,24 @@ void VelmoraPluginProcessor::prepareToPlay (double sampleRateToUse, int samplesP
 
 juce::AudioProcessorEditor* VelmoraPluginProcessor::createEditor()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     return new VelmoraPluginEditor (*this, getProgramWidgetTable());
+}
+
+void VelmoraPluginProcessor::setEditorOpen (bool isOpen)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    editorOpen = isOpen;
+}
+
+void VelmoraPluginProcessor::setResizeComboIndex (int zoomIndex)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    resizeComboIndex = zoomIndex;
+}
+
+void VelmoraPluginProcessor::setCurrentPresetName (const juce::String& presetName)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    currentPresetName = presetName;
 }

@@ -9,6 +9,7 @@
 #include "state/VelmoraPluginState.h"
 
 struct WidgetSectionSettings;
+struct DocumentLoadContext;
 
 /** The processor that the program hands to the standalone holder: a Csound processor that also
     owns the widget tree built from the document's widget section, the host parameters, the XY pad
@@ -105,43 +106,93 @@ public:
     /** 0 "queue", 1 "polling", 2 any other mode; any thread may read it. */
     int getGuiMode() const noexcept { return guiMode.load(); }
 
+    //==============================================================================
+    // State that the editor, the saved state and the presets read and change; message thread.
+
+    /** The widget tree: a handle that shares the processor's nodes. */
     juce::ValueTree getWidgetTree() const { return widgetTree; }
     int getFormWidth() const noexcept { return formWidth; }
     int getFormHeight() const noexcept { return formHeight; }
 
-    //==============================================================================
-    juce::ValueTree widgetTree{ "VelmoraWidgetData" };
-    int timerTick = 0;
-    bool autoUpdate = false;
-    /** True while an editor exists; read by the XY automators' timers and the host's threads. */
-    std::atomic<bool> editorOpen{ false };
-    juce::StringArray scriptOutputLines;
-    juce::Array<PlantDefinition> plantDefinitions;
-    juce::int64 csdModificationTime = 0;
-    int resizeComboIndex = -1;
-    juce::String currentPresetName;
-    juce::PluginHostType::HostType hostType;
-    juce::String pluginCaption;
-    juce::File loadedCsdFile;
-    int plantLineOffset = 0;
-    juce::NamedValueSet macros;
-    juce::var macroNames, macroStrings;
-    int sampleRate = 44100;
-    int formWidth = 0, formHeight = 0;
-    juce::OwnedArray<VelmoraPluginParameter> pluginParameters;
-    juce::Font customFont;
-    juce::File customTypefaceFile;
+    /** True while an editor exists; any thread may read it (the XY automators' timers, the host's threads). */
+    bool isEditorOpen() const noexcept { return editorOpen.load(); }
+    void setEditorOpen (bool isOpen);
+
+    /** The zoom item (1 to 7) the user chose last; -1 for none. */
+    int getResizeComboIndex() const noexcept { return resizeComboIndex; }
+    void setResizeComboIndex (int zoomIndex);
+
+    juce::String getCurrentPresetName() const { return currentPresetName; }
+    void setCurrentPresetName (const juce::String& presetName);
+
+    /** The form's typeface and the file it came from. */
+    juce::Font getCustomFont() const { return customFont; }
+    juce::File getCustomTypefaceFile() const { return customTypefaceFile; }
+
+    /** The document that was loaded (not its temporary copy) and its modification time at the load. */
+    juce::File getLoadedCsdFile() const { return loadedCsdFile; }
+    juce::int64 getCsdModificationTime() const noexcept { return csdModificationTime; }
+
+    /** The form's caption. */
+    juce::String getPluginCaption() const { return pluginCaption; }
+
+    /** The host parameter holders, in creation order. */
+    const juce::OwnedArray<VelmoraPluginParameter>& getPluginParameters() const noexcept { return pluginParameters; }
+
+    /** The number of lines that plants added before the widget section's first own line. */
+    int getPlantLineOffset() const noexcept { return plantLineOffset; }
+
+    /** The plants the last load imported. */
+    const juce::Array<PlantDefinition>& getPlantDefinitions() const noexcept { return plantDefinitions; }
 
     /** The temporary copy compiled in place of a document that imports files. */
-    TemporaryDocumentCopy temporaryCopy;
+    const TemporaryDocumentCopy& getTemporaryCopy() const noexcept { return temporaryCopy; }
 
     /** Shows plant-script errors once a load has finished. */
-    ScriptErrorReporter scriptErrorReporter;
+    ScriptErrorReporter& getScriptErrorReporter() noexcept { return scriptErrorReporter; }
+
+    /** The host the processor runs in, as JUCE names it. */
+    juce::PluginHostType::HostType getHostType() const noexcept { return hostType; }
 
 protected:
     juce::ValueTree getWidgetTreeForEngine() override { return widgetTree; }
 
 private:
+    //==============================================================================
+    // Fixed at construction.
+    juce::PluginHostType::HostType hostType;
+
+    // Message thread: the loaded document and its widgets.
+    juce::ValueTree widgetTree{ "VelmoraWidgetData" };
+    juce::OwnedArray<VelmoraPluginParameter> pluginParameters;
+    juce::File loadedCsdFile;
+    juce::int64 csdModificationTime = 0;
+    juce::String pluginCaption;
+    int formWidth = 0, formHeight = 0;
+    juce::Font customFont;
+    juce::File customTypefaceFile;
+    juce::StringArray scriptOutputLines;
+    juce::Array<PlantDefinition> plantDefinitions;
+    int plantLineOffset = 0;
+    juce::NamedValueSet macros;
+    juce::var macroNames, macroStrings;
+    TemporaryDocumentCopy temporaryCopy;
+    ScriptErrorReporter scriptErrorReporter;
+
+    // Message thread: what the editor and the user chose.
+    int resizeComboIndex = -1;
+    juce::String currentPresetName;
+
+    // Message thread: the reload check of the 20 ms timer.
+    int timerTick = 0;
+    bool autoUpdate = false;
+
+    // Set by prepareToPlay, read by the next load.
+    int sampleRate = 44100;
+
+    // Written on the message thread, read by any.
+    std::atomic<bool> editorOpen{ false };
+
     // What the saved state needs of the processor (ProcessorState.cpp).
     juce::ValueTree getStateWidgetTree() override { return widgetTree; }
     juce::File getStateDocumentFolder() const override;
@@ -156,6 +207,12 @@ private:
     void setStateResizeComboIndex (int index) override { resizeComboIndex = index; }
 
     VelmoraPluginState pluginState{ static_cast<PluginStateHost&> (*this) };
+
+    // The document loader's steps (DocumentLoading.cpp).
+    DocumentLoadContext makeLoadContext();
+
+    /** Queues a load's script errors; they are shown after the load, with the editor's look. */
+    void reportScriptErrors (const juce::StringArray& errors);
 
     // The polling road's steps for one widget (WidgetChannelSync.cpp).
     void updateValueFromChannel (juce::ValueTree node, const juce::String& channel, bool passToHost);

@@ -275,6 +275,8 @@ juce::String readStringChannel (CSOUND* csound, const juce::String& name, int ma
 //==============================================================================
 void VelmoraPluginProcessor::createParameters()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     // The host has seen its parameter list once; a second call only rebinds the holders.
     if (! pluginParameters.isEmpty())
     {
@@ -290,6 +292,8 @@ void VelmoraPluginProcessor::createParameters()
 
 void VelmoraPluginProcessor::rebindPluginParameters()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     std::vector<bool> rebound ((size_t) pluginParameters.size(), false);
 
     // Widgets that share a name bind to the holders of that id in order, as they were created.
@@ -405,6 +409,8 @@ void VelmoraPluginProcessor::updatePairFromChannels (juce::ValueTree node, const
 
 void VelmoraPluginProcessor::updateWidgetsFromChannels()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (csound == nullptr)
         return;
 
@@ -454,6 +460,8 @@ void VelmoraPluginProcessor::updateWidgetsFromChannels()
 
 void VelmoraPluginProcessor::applyQueuedWidgetUpdates()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     // Values that host parameters were given off the message thread in "queue" mode; these need no engine.
     for (auto* holder : pluginParameters)
         holder->hostParameter->applyPendingWidgetValue();

@@ -60,7 +60,7 @@ TEST (EditorBridges, PresetNameIsTheProcessorsOwn)
     VelmoraPluginEditor editor (document.processor, getProgramWidgetTable());
 
     editor.setCurrentPresetName ("Warm pad");
-    EXPECT_EQ (document.processor.currentPresetName, "Warm pad");
+    EXPECT_EQ (document.processor.getCurrentPresetName(), "Warm pad");
     EXPECT_EQ (editor.getCurrentPresetName(), "Warm pad");
 }
 

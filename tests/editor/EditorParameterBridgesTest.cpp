@@ -161,7 +161,7 @@ TEST_F (ParameterFixture, ALatchedButtonAndACheckboxSendTheirToggleStateOnClick)
 TEST_F (ParameterFixture, AnOptionButtonStepsToItsNextItemAndWrapsAround)
 {
     auto& button = control<juce::Button> ("option");
-    auto node = findWidgetTree (document.processor.widgetTree, "option", false);
+    auto node = findWidgetTree (document.processor.getWidgetTree(), "option", false);
 
     setWidgetNumberProperty (node, VelmoraIds::value, 0.0f);
     editor.buttonClicked (&button);
@@ -192,8 +192,8 @@ TEST_F (ParameterFixture, AResizeComboBoxChoosesTheZoom)
     combo->setSelectedItemIndex (3, juce::dontSendNotification);
     editor.comboBoxChanged (combo);
 
-    EXPECT_EQ (getWidgetNumberProperty (findWidgetTree (document.processor.widgetTree, "zoom", false), VelmoraIds::value), 4.0f);
-    EXPECT_EQ (document.processor.resizeComboIndex, 4);
+    EXPECT_EQ (getWidgetNumberProperty (findWidgetTree (document.processor.getWidgetTree(), "zoom", false), VelmoraIds::value), 4.0f);
+    EXPECT_EQ (document.processor.getResizeComboIndex(), 4);
     EXPECT_EQ (editor.getTransform(), juce::AffineTransform::scale (1.25f));
 }
 
@@ -209,7 +209,7 @@ TEST_F (ParameterFixture, ControlsWithoutAParameterChangeNothing)
     combo.addItem ("1", 1);
     combo.setSelectedItemIndex (0, juce::dontSendNotification);
     editor.comboBoxChanged (&combo);
-    EXPECT_EQ (document.processor.resizeComboIndex, -1);
+    EXPECT_EQ (document.processor.getResizeComboIndex(), -1);
     EXPECT_EQ (document.channel ("nobody"), 0.0);
 }
 

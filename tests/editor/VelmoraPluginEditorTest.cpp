@@ -193,7 +193,7 @@ TEST (VelmoraPluginEditor, IsEditorOpenIsOneWhileOpenAndZeroBeforeTheMembersGo)
         void componentBeingDeleted (juce::Component&) override
         {
             channelWhenFormWent = document.channel ("IS_EDITOR_OPEN");
-            flagWhenFormWent = document.processor.editorOpen.load();
+            flagWhenFormWent = document.processor.isEditorOpen();
         }
 
         LoadedDocument& document;
@@ -204,7 +204,7 @@ TEST (VelmoraPluginEditor, IsEditorOpenIsOneWhileOpenAndZeroBeforeTheMembersGo)
     {
         VelmoraPluginEditor editor (document.processor, getProgramWidgetTable());
         EXPECT_EQ (document.channel ("IS_EDITOR_OPEN"), 1.0);
-        EXPECT_TRUE (document.processor.editorOpen.load());
+        EXPECT_TRUE (document.processor.isEditorOpen());
         editor.form.addComponentListener (&watcher);
     }
 
@@ -235,7 +235,7 @@ TEST (VelmoraPluginEditor, ZoomChoicesScaleTheEditorAndOtherIndicesMeanNoZoom)
     for (int index = 1; index <= 7; ++index)
     {
         editor.setZoomFactor (index);
-        EXPECT_EQ (open.document.processor.resizeComboIndex, index);
+        EXPECT_EQ (open.document.processor.getResizeComboIndex(), index);
         EXPECT_EQ (editor.getTransform(), juce::AffineTransform::scale (expected[index - 1])) << index;
     }
 
@@ -243,7 +243,7 @@ TEST (VelmoraPluginEditor, ZoomChoicesScaleTheEditorAndOtherIndicesMeanNoZoom)
     {
         editor.setZoomFactor (4);
         editor.setZoomFactor (outside);
-        EXPECT_EQ (open.document.processor.resizeComboIndex, -1) << outside;
+        EXPECT_EQ (open.document.processor.getResizeComboIndex(), -1) << outside;
         EXPECT_TRUE (editor.getTransform().isIdentity()) << outside;
         EXPECT_EQ (VelmoraPluginEditor::getZoomFactorForIndex (outside), 1.0f);
     }
@@ -260,7 +260,7 @@ TEST (VelmoraPluginEditor, ANewEditorStartsAtTheZoomChosenLastAndIgnoresAnIndexO
     for (const int restored : { 12, 0, -3 })
     {
         open.editor.reset();
-        open.document.processor.resizeComboIndex = restored;
+        open.document.processor.setResizeComboIndex (restored);
         open.open();
         EXPECT_TRUE (open.editor->getTransform().isIdentity()) << restored;
         EXPECT_EQ (open.editor->getCurrentZoomFactor(), 1.0f);
@@ -286,7 +286,7 @@ TEST (VelmoraPluginEditor, AfterAReloadTheOpenEditorRebuildsItsWidgetsFromTheNew
     {
         auto* widget = dynamic_cast<TestWidget*> (component);
         ASSERT_NE (widget, nullptr);
-        EXPECT_EQ (widget->widgetData.getParent(), processor.widgetTree) << widget->getName();
+        EXPECT_EQ (widget->widgetData.getParent(), processor.getWidgetTree()) << widget->getName();
         EXPECT_NE (widget->widgetData, oldNode);
     }
 

@@ -112,7 +112,7 @@ TEST_F (AudioBlocks, PendingMidiBeyondTheEngineReadBufferIsKeptForTheNextRead)
 TEST_F (AudioBlocks, OnScreenKeyboardNotesReachTheEngine)
 {
     auto processor = compiled (midiGateOrchestra);
-    processor->keyboardState.noteOn (1, 64, 0.8f);
+    processor->getKeyboardState().noteOn (1, 64, 0.8f);
 
     const auto output = renderInBlocks (*processor, 256, 64);
     EXPECT_EQ (firstSampleAbove (output, 0), 32);

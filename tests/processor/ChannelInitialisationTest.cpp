@@ -283,8 +283,8 @@ TEST (ChannelInitialisation, ProcessorWritesEveryChannelBeforeTheFirstBlock)
     ASSERT_NE (csound, nullptr);
     ASSERT_TRUE (processor.csdCompiledWithoutError());
 
-    const auto gain = findWidgetTree (processor.widgetTree, "gain", true);
-    const auto steps = findWidgetTree (processor.widgetTree, "steps", true);
+    const auto gain = findWidgetTree (processor.getWidgetTree(), "gain", true);
+    const auto steps = findWidgetTree (processor.getWidgetTree(), "steps", true);
     ASSERT_EQ (getWidgetStringProperty (gain, VelmoraIds::type), "rslider");
 
     // The instrument's init pass already saw the widget's value.
@@ -306,7 +306,7 @@ TEST (ChannelInitialisation, ProcessorWritesEveryChannelBeforeTheFirstBlock)
     EXPECT_FALSE (processor.firstChannelInitialisation);
     EXPECT_EQ (getWidgetNumberProperty (gain, VelmoraIds::defaultValue), 0.3f);
     setWidgetNumberProperty (gain, VelmoraIds::value, 0.9f);
-    processor.initAllCsoundChannels (processor.widgetTree);
+    processor.initAllCsoundChannels (processor.getWidgetTree());
     EXPECT_EQ (getWidgetNumberProperty (gain, VelmoraIds::defaultValue), 0.3f);
     EXPECT_EQ (controlChannel (*csound, "gain"), (double) 0.9f);
     EXPECT_EQ (controlChannel (*csound, "cycles"), 8.0);
@@ -376,7 +376,7 @@ TEST (ChannelInitialisation, LogLinesWriteEachAddressOnceInHexadecimal)
 
     {
         const CapturedLog log;
-        processor->initAllCsoundChannels (processor->widgetTree);
+        processor->initAllCsoundChannels (processor->getWidgetTree());
         EXPECT_EQ (log.addressAfter ("csound = "), hexOf (engine)) << log.lines.joinIntoString ("\n");
         EXPECT_EQ (log.addressAfter ("handle = "), hexOf (engine->GetCsound())) << log.lines.joinIntoString ("\n");
     }

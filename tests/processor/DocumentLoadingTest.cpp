@@ -82,7 +82,7 @@ TEST (DocumentLoading, PlantsAndImportsCompileFromAPrivateCopy)
 
     ASSERT_TRUE (processor.csdCompiledWithoutError());
     EXPECT_EQ (processor.channel ("plantRan"), 1.0);
-    EXPECT_EQ (processor.loadedCsdFile, document);
+    EXPECT_EQ (processor.getLoadedCsdFile(), document);
     EXPECT_EQ (processor.workingDirectory, folder.folder);
     EXPECT_EQ (processor.getFormWidth(), 300);
 
@@ -90,20 +90,20 @@ TEST (DocumentLoading, PlantsAndImportsCompileFromAPrivateCopy)
     EXPECT_NE (copy, document);
     EXPECT_TRUE (copy.getFileName().startsWith ("temp_"));
     EXPECT_TRUE (copy.getFileName().endsWith (".Synth_temp.csd"));
-    EXPECT_EQ (copy.getParentDirectory(), processor.temporaryCopy.getFolder());
+    EXPECT_EQ (copy.getParentDirectory(), processor.getTemporaryCopy().getFolder());
     EXPECT_EQ (modeOf (copy.getParentDirectory()), (mode_t) 0700);
     EXPECT_EQ (modeOf (copy), (mode_t) 0600);
     EXPECT_TRUE (copy.loadFileAsString().contains ("if 1 < 2 then\r\n"));
 
-    EXPECT_EQ (countOfType (processor.widgetTree, "groupbox"), 2);
-    const auto one = findWidgetTree (processor.widgetTree, "one_level", true);
-    const auto two = findWidgetTree (processor.widgetTree, "two_level", true);
+    EXPECT_EQ (countOfType (processor.getWidgetTree(), "groupbox"), 2);
+    const auto one = findWidgetTree (processor.getWidgetTree(), "one_level", true);
+    const auto two = findWidgetTree (processor.getWidgetTree(), "two_level", true);
     EXPECT_EQ (getWidgetBounds (one), juce::Rectangle<int> (20, 20, 80, 80));
     EXPECT_EQ (getWidgetBounds (two), juce::Rectangle<int> (10, 10, 40, 40));
     EXPECT_EQ (processor.channel ("one_level"), 0.5);
 
     // Widgets after the plants count their lines as the document has them.
-    const auto label = processor.widgetTree.getChildWithProperty (VelmoraIds::type, VelmoraTypes::label);
+    const auto label = processor.getWidgetTree().getChildWithProperty (VelmoraIds::type, VelmoraTypes::label);
     EXPECT_EQ (getWidgetNumberProperty (label, VelmoraIds::lineNumber), 5.0f);
     EXPECT_EQ (getWidgetStringProperty (label, VelmoraIds::csdfile), document.getFullPathName());
 }
@@ -117,22 +117,22 @@ TEST (DocumentLoading, AReloadExpandsEveryPlantOnceAndRemovesTheOldCopy)
 
     LoadingTestProcessor processor (document);
     const auto firstCopy = processor.csdFile;
-    const auto childrenBefore = processor.widgetTree.getNumChildren();
+    const auto childrenBefore = processor.getWidgetTree().getNumChildren();
 
     processor.loadCsd (document, false);
 
-    EXPECT_EQ (processor.plantDefinitions.size(), 1);
-    EXPECT_EQ (processor.widgetTree.getNumChildren(), childrenBefore);
-    EXPECT_EQ (countOfType (processor.widgetTree, "groupbox"), 2);
-    EXPECT_EQ (processor.plantLineOffset, 8);
+    EXPECT_EQ (processor.getPlantDefinitions().size(), 1);
+    EXPECT_EQ (processor.getWidgetTree().getNumChildren(), childrenBefore);
+    EXPECT_EQ (countOfType (processor.getWidgetTree(), "groupbox"), 2);
+    EXPECT_EQ (processor.getPlantLineOffset(), 8);
     EXPECT_FALSE (firstCopy.exists());
     EXPECT_TRUE (processor.csdFile.existsAsFile());
-    EXPECT_EQ (processor.temporaryCopy.getFolder().getNumberOfChildFiles (juce::File::findFiles), 1);
+    EXPECT_EQ (processor.getTemporaryCopy().getFolder().getNumberOfChildFiles (juce::File::findFiles), 1);
 
-    const auto privateFolder = processor.temporaryCopy.getFolder();
+    const auto privateFolder = processor.getTemporaryCopy().getFolder();
     {
         LoadingTestProcessor other (document);
-        EXPECT_NE (other.temporaryCopy.getFolder(), privateFolder);
+        EXPECT_NE (other.getTemporaryCopy().getFolder(), privateFolder);
     }
     EXPECT_TRUE (privateFolder.isDirectory());
 }
@@ -163,7 +163,7 @@ TEST (DocumentLoading, DocumentWithoutImportsIsCompiledItself)
 
     EXPECT_TRUE (processor.csdCompiledWithoutError());
     EXPECT_EQ (processor.csdFile, document);
-    EXPECT_EQ (processor.temporaryCopy.getCurrentCopy(), juce::File());
+    EXPECT_EQ (processor.getTemporaryCopy().getCurrentCopy(), juce::File());
 }
 
 TEST (DocumentLoading, ChangedDocumentIsReloadedByTheTimerWhenTheFormAsks)
@@ -188,8 +188,8 @@ TEST (DocumentLoading, ChangedDocumentIsReloadedByTheTimerWhenTheFormAsks)
         const auto document = folder.write ("Auto.csd", makeDocument (form + "\nrslider bounds(0, 0, 10, 10) channel(\"a\")", "i 1 0 3600"));
 
         LoadingTestProcessor processor (document);
-        ASSERT_EQ (processor.widgetTree.getNumChildren(), 2 + importedWidgets);
-        EXPECT_EQ (processor.loadedCsdFile, document);
+        ASSERT_EQ (processor.getWidgetTree().getNumChildren(), 2 + importedWidgets);
+        EXPECT_EQ (processor.getLoadedCsdFile(), document);
         EXPECT_EQ (processor.csdFile != document, c.imports);
 
         document.replaceWithText (makeDocument (form + "\nrslider bounds(0, 0, 10, 10) channel(\"a\")\nrslider bounds(0, 0, 10, 10) channel(\"b\")", "i 1 0 3600"));
@@ -197,11 +197,11 @@ TEST (DocumentLoading, ChangedDocumentIsReloadedByTheTimerWhenTheFormAsks)
 
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
 
-        EXPECT_EQ (processor.widgetTree.getNumChildren(), (c.asks ? 3 : 2) + importedWidgets);
-        EXPECT_EQ (getWidgetStringProperty (findWidgetTree (processor.widgetTree, "b", true), VelmoraIds::type) == "rslider", c.asks);
-        EXPECT_EQ (findWidgetTree (processor.widgetTree, "imported", true).getType().toString() == "imported", c.imports);
-        EXPECT_EQ (processor.loadedCsdFile, document);
-        EXPECT_EQ (processor.csdModificationTime == document.getLastModificationTime().toMilliseconds(), c.asks);
+        EXPECT_EQ (processor.getWidgetTree().getNumChildren(), (c.asks ? 3 : 2) + importedWidgets);
+        EXPECT_EQ (getWidgetStringProperty (findWidgetTree (processor.getWidgetTree(), "b", true), VelmoraIds::type) == "rslider", c.asks);
+        EXPECT_EQ (findWidgetTree (processor.getWidgetTree(), "imported", true).getType().toString() == "imported", c.imports);
+        EXPECT_EQ (processor.getLoadedCsdFile(), document);
+        EXPECT_EQ (processor.getCsdModificationTime() == document.getLastModificationTime().toMilliseconds(), c.asks);
     }
 }
 
@@ -218,11 +218,11 @@ TEST (DocumentLoading, EndlessPlantScriptIsStoppedAndTheLoadGoesOn)
 
     EXPECT_GE (seconds, 4.9);
     EXPECT_TRUE (processor.csdCompiledWithoutError());
-    EXPECT_EQ (countOfType (processor.widgetTree, "groupbox"), 1);
-    EXPECT_TRUE (findWidgetTree (processor.widgetTree, "after", true).isValid());
+    EXPECT_EQ (countOfType (processor.getWidgetTree(), "groupbox"), 1);
+    EXPECT_TRUE (findWidgetTree (processor.getWidgetTree(), "after", true).isValid());
 
     // The error waits for the message loop: nothing was shown inside the load.
-    const auto pending = processor.scriptErrorReporter.getPendingMessages();
+    const auto pending = processor.getScriptErrorReporter().getPendingMessages();
     ASSERT_EQ (pending.size(), 1);
     EXPECT_TRUE (pending[0].startsWith ("javaScript Error:"));
 }
@@ -249,6 +249,6 @@ TEST (DocumentLoading, MissingDocumentLoadsNothing)
     {
         LoadingTestProcessor processor (file);
         EXPECT_EQ (processor.getCsound(), nullptr);
-        EXPECT_EQ (processor.widgetTree.getNumChildren(), 0);
+        EXPECT_EQ (processor.getWidgetTree().getNumChildren(), 0);
     }
 }

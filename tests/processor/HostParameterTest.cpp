@@ -263,12 +263,12 @@ TEST (HostParameters, WidgetsGiveOneOrTwoParametersByType)
         { "power", "power", 0.0f, 1.0f, 1.0f, false },
     };
 
-    ASSERT_EQ (processor.pluginParameters.size(), (int) std::size (expected));
+    ASSERT_EQ (processor.getPluginParameters().size(), (int) std::size (expected));
 
     for (int i = 0; i < (int) std::size (expected); ++i)
     {
         const auto& e = expected[i];
-        const auto& holder = *processor.pluginParameters[i];
+        const auto& holder = *processor.getPluginParameters()[i];
         const auto& range = holder.hostParameter->getNormalisableRange();
         SCOPED_TRACE (e.parameterId);
         EXPECT_EQ (holder.parameterId, e.parameterId);
@@ -334,7 +334,7 @@ TEST (HostParameters, AReloadBindsTheParametersToTheNewNodes)
     auto* level = processor.findPluginParameter ("level");
     ASSERT_NE (level, nullptr);
     const auto firstNode = level->hostParameter->widgetTree;
-    ASSERT_TRUE (firstNode.getParent() == processor.widgetTree);
+    ASSERT_TRUE (firstNode.getParent() == processor.getWidgetTree());
 
     loaded.document.replaceWithText (makeCsd ("ksmps = 32\nnchnls = 2\n0dbfs = 1\ninstr 1\nendin", "f 0 3600",
                                               "form size(100, 100) guiMode(\"queue\")\n"
@@ -343,7 +343,7 @@ TEST (HostParameters, AReloadBindsTheParametersToTheNewNodes)
     processor.loadCsd (loaded.document, false);
     previousDirectory.setAsCurrentWorkingDirectory();
 
-    EXPECT_EQ (processor.pluginParameters.size(), 2) << "a reload creates no parameters";
+    EXPECT_EQ (processor.getPluginParameters().size(), 2) << "a reload creates no parameters";
     const auto newNode = loaded.node ("level");
     ASSERT_FALSE (newNode == firstNode);
     EXPECT_TRUE (level->hostParameter->widgetTree == newNode);

@@ -213,8 +213,8 @@ TEST (RealtimeAudio, PlayingInstrumentAllocatesNothingPerBlock)
             juce::MidiBuffer midi;
             midi.ensureSize (1024);
             midi.addEvents (pattern, 0, -1, 0);
-            processor.keyboardState.noteOn (2, 70, 0.5f);
-            processor.keyboardState.noteOff (2, 70, 0.0f);
+            processor.getKeyboardState().noteOn (2, 70, 0.5f);
+            processor.getKeyboardState().noteOff (2, 70, 0.0f);
 
             {
                 const ScopedAllocationCounter counter;

@@ -307,7 +307,7 @@ TEST (WidgetChannelSync, QueuedValuesKeepAGestureOpenInTheProgramsOwnWindow)
 {
     LoadedWidgets loaded ("form size(100, 100) guiMode(\"queue\")\nrslider name(\"gain\") channel(\"gain\") range(0, 10, 5)");
     auto& processor = *loaded.processor;
-    ASSERT_EQ ((int) processor.hostType, 0) << "no host: the program's own window";
+    ASSERT_EQ ((int) processor.getHostType(), 0) << "no host: the program's own window";
     auto& queue = getWidgetUpdateQueue (loaded.engine().GetCsound());
     auto& holder = loaded.parameter ("gain");
     HostRecorder host (*holder.hostParameter);

@@ -47,7 +47,7 @@ struct LoadedWidgets
 
     void setChannel (const juce::String& name, double value) const { engine().SetControlChannel (name.toRawUTF8(), value); }
 
-    juce::ValueTree node (const juce::String& channelName) const { return findWidgetTree (processor->widgetTree, channelName, true); }
+    juce::ValueTree node (const juce::String& channelName) const { return findWidgetTree (processor->getWidgetTree(), channelName, true); }
 
     VelmoraPluginParameter& parameter (const juce::String& parameterId) const
     {

@@ -39,7 +39,7 @@ TEST_F (Presets, SavedAsIndentedJsonWithCrLfAndNoFinalLineEnd)
                                  "        \"high\": 0.75\r\n"
                                  "    }\r\n"
                                  "}");
-    EXPECT_EQ (loaded.processor->currentPresetName, "Lead");
+    EXPECT_EQ (loaded.processor->getCurrentPresetName(), "Lead");
 }
 
 TEST_F (Presets, PresetChoosersResizeComboAndIgnoredWidgetsAreNotStored)
@@ -101,11 +101,11 @@ TEST_F (Presets, RemovingLeavesTheLastRemainingNameCurrent)
     ASSERT_TRUE (save ("C").wasOk());
 
     ASSERT_TRUE (remove ("C").wasOk());
-    EXPECT_EQ (loaded.processor->currentPresetName, "B");
+    EXPECT_EQ (loaded.processor->getCurrentPresetName(), "B");
     ASSERT_TRUE (remove ("A").wasOk());
-    EXPECT_EQ (loaded.processor->currentPresetName, "B");
+    EXPECT_EQ (loaded.processor->getCurrentPresetName(), "B");
     ASSERT_TRUE (remove ("B").wasOk());
-    EXPECT_EQ (loaded.processor->currentPresetName, "");
+    EXPECT_EQ (loaded.processor->getCurrentPresetName(), "");
     EXPECT_EQ (fileBytes (file), "{}");
 }
 
@@ -122,7 +122,7 @@ TEST_F (Presets, RenameKeepsThePresetsPlace)
     ASSERT_TRUE (save ("C").wasOk());
 
     ASSERT_TRUE (loaded.processor->renamePreset ("B", "Middle", file.getFullPathName()).wasOk());
-    EXPECT_EQ (loaded.processor->currentPresetName, "Middle");
+    EXPECT_EQ (loaded.processor->getCurrentPresetName(), "Middle");
 
     std::vector<std::string> names;
     const auto presets = nlohmann::ordered_json::parse (fileBytes (file));
@@ -159,7 +159,7 @@ TEST_F (Presets, RecallSetsWidgetsAndHostParametersInsideGestures)
     EXPECT_FLOAT_EQ (loaded.parameter ("pad_y").hostParameter->getCurrentValue(), 8.0f);
     EXPECT_DOUBLE_EQ (loaded.channel ("gain"), 0.5);
     EXPECT_EQ (gainHost.events, (std::vector<juce::String>{ "begin", "value 0.500", "end" }));
-    EXPECT_EQ (loaded.processor->currentPresetName, "Lead");
+    EXPECT_EQ (loaded.processor->getCurrentPresetName(), "Lead");
 }
 
 TEST_F (Presets, PairsReadTheirSecondValueFromTheirOwnChannel)
@@ -182,7 +182,7 @@ TEST_F (Presets, RecallOfAnUnknownNameChangesOnlyTheCurrentName)
     setWidgetNumberProperty (loaded.node ("gain"), VelmoraIds::value, 0.9f);
 
     EXPECT_TRUE (recall ("Other").failed());
-    EXPECT_EQ (loaded.processor->currentPresetName, "Other");
+    EXPECT_EQ (loaded.processor->getCurrentPresetName(), "Other");
     EXPECT_EQ (numberOf (loaded, "gain", VelmoraIds::value), 0.9f);
 }
 
@@ -210,7 +210,7 @@ TEST_F (Presets, DamagedFilesChangeNothingAndStayAsTheyWere)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        loaded.processor->currentPresetName = "Before";
+        loaded.processor->setCurrentPresetName ("Before");
         setWidgetNumberProperty (loaded.node ("tone"), VelmoraIds::value, 0.6f);
         {
             juce::FileOutputStream out (file);
@@ -223,7 +223,7 @@ TEST_F (Presets, DamagedFilesChangeNothingAndStayAsTheyWere)
         EXPECT_TRUE (recalled.failed());
         EXPECT_TRUE (recalled.getErrorMessage().isNotEmpty());
         EXPECT_EQ (numberOf (loaded, "tone", VelmoraIds::value), 0.6f);
-        EXPECT_EQ (loaded.processor->currentPresetName, "Before");
+        EXPECT_EQ (loaded.processor->getCurrentPresetName(), "Before");
 
         // A file that cannot be read as presets is never replaced.
         if (c.unreadable)

@@ -131,7 +131,7 @@ TEST (DecorationsEndToEnd, PopupImagesAndGroupBoxesLiveInWindowsThatFollowVisibl
         auto* window = dynamic_cast<VelmoraPluginEditor::PopupDocumentWindow*> (widget->getParentComponent());
         ASSERT_NE (window, nullptr);
 
-        auto node = findWidgetTree (instrument.processor->widgetTree, name, false);
+        auto node = findWidgetTree (instrument.processor->getWidgetTree(), name, false);
         node.setProperty (Ids::visible, 1, nullptr);
         node.setProperty (Ids::alpha, 0.9, nullptr);
         EXPECT_TRUE (window->isVisible());

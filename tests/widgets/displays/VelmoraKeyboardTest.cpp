@@ -247,14 +247,14 @@ TEST (VelmoraKeyboardEndToEnd, AMousePressPlaysANoteIntoTheEngine)
     const auto key = keyboard->getRectangleForKey (52); // E, clear of black keys at its lower end
     const juce::Point<float> press (key.getCentreX(), key.getBottom() - 5.0f);
     keyboard->mouseDown (WidgetTestSupport::mouseAt (*keyboard, press, press));
-    EXPECT_TRUE (instrument.processor->keyboardState.isNoteOn (1, 52));
+    EXPECT_TRUE (instrument.processor->getKeyboardState().isNoteOn (1, 52));
 
     const auto sound = renderInBlocks (*instrument.processor, 4096, 64);
     EXPECT_EQ (instrument.channel ("lastnote"), 52.0);
     EXPECT_GT (sound.getMagnitude (0, 2048, 2048), 0.1f);
 
     keyboard->mouseUp (WidgetTestSupport::mouseAt (*keyboard, press, press));
-    EXPECT_FALSE (instrument.processor->keyboardState.isNoteOn (1, 52));
+    EXPECT_FALSE (instrument.processor->getKeyboardState().isNoteOn (1, 52));
     instrument.editor->removeFromDesktop();
 }
 
@@ -268,10 +268,10 @@ TEST (VelmoraKeyboardEndToEnd, IncomingNotesShowOnTheKeys)
     renderInBlocks (*instrument.processor, 256, 64, incoming);
 
     // The message thread takes incoming notes over from the audio thread on its next poll.
-    for (int i = 0; i < 100 && ! instrument.processor->keyboardState.isNoteOn (1, 64); ++i)
+    for (int i = 0; i < 100 && ! instrument.processor->getKeyboardState().isNoteOn (1, 64); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 
-    EXPECT_TRUE (instrument.processor->keyboardState.isNoteOn (1, 64));
+    EXPECT_TRUE (instrument.processor->getKeyboardState().isNoteOn (1, 64));
 }
 
 TEST (VelmoraKeyboardEndToEnd, OnlyOneKeyboardIsMadePerForm)
