@@ -2,9 +2,11 @@
 
 #include "model/VelmoraIdentifiers.h"
 #include "widgets/controls/VelmoraButton.h"
+#include "widgets/controls/VelmoraCheckbox.h"
 #include "widgets/controls/VelmoraEncoder.h"
 #include "widgets/controls/VelmoraNumberSlider.h"
 #include "widgets/controls/VelmoraOptionButton.h"
+#include "widgets/controls/VelmoraPresetButton.h"
 #include "widgets/controls/VelmoraRangeSlider.h"
 #include "widgets/controls/VelmoraSlider.h"
 #include "widgets/displays/VelmoraGroupBox.h"
@@ -31,7 +33,7 @@ std::vector<WidgetFactoryRow> makeProgramRows()
     // In the order in which types are matched. Widget classes fill in their row's creation
     // function as they arrive.
     return {
-        pending (checkbox),
+        { checkbox, &VelmoraCheckbox::create, {} },
         pending (combobox),
         { image, &VelmoraImage::createImage, {} },
         { line, &VelmoraImage::createLine, {} },
@@ -50,7 +52,7 @@ std::vector<WidgetFactoryRow> makeProgramRows()
         pending (soundfiler),
         { button, &VelmoraButton::create, {} },
         pending (filebutton),
-        pending (presetbutton),
+        { presetbutton, &VelmoraPresetButton::create, {} },
         pending (infobutton),
         { optionbutton, &VelmoraOptionButton::create, {} },
         pending (signaldisplay),

@@ -34,6 +34,13 @@ struct CountingListener : public juce::Slider::Listener
     int changes = 0;
 };
 
+/** Names the buttons that report clicks to it, in order. */
+struct ClickCounter : public juce::Button::Listener
+{
+    void buttonClicked (juce::Button* button) override { clicked.add (button->getName()); }
+    juce::StringArray clicked;
+};
+
 /** A left-button mouse event at position on the component, pressed at downPosition. */
 inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position, juce::Point<float> downPosition,
                                  int numberOfClicks = 1)
@@ -64,6 +71,15 @@ inline void dragThrough (juce::Component& component, juce::Point<float> start, s
     }
 
     component.mouseUp (mouseAt (component, last, start));
+}
+
+/** True once the file exists (a process started for the test writes it), within the time. */
+inline bool waitForFile (const juce::File& file, int timeoutMs = 5000)
+{
+    for (int waited = 0; ! file.existsAsFile() && waited < timeoutMs; waited += 20)
+        juce::Thread::sleep (20);
+
+    return file.existsAsFile();
 }
 
 /** Runs the message loop for a while, so that asynchronous notifications arrive. */

@@ -1,7 +1,8 @@
 #include "VelmoraOptionButton.h"
 
+#include "ButtonStyling.h"
+
 #include "editor/WidgetHost.h"
-#include "lookandfeel/DrawingProperties.h"
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
@@ -11,7 +12,6 @@ namespace
 {
 namespace Ids = VelmoraIds;
 using IdentifierArguments::truncateToInt;
-namespace Keys = DrawingPropertyNames;
 } // namespace
 
 VelmoraOptionButton::VelmoraOptionButton (juce::ValueTree widgetTree, WidgetHost* widgetHost)
@@ -31,20 +31,14 @@ VelmoraOptionButton::VelmoraOptionButton (juce::ValueTree widgetTree, WidgetHost
     setImageFileProperties (this, widgetData, "buttonoff");
     setImageFileProperties (this, widgetData, "buttonover");
 
-    const auto hasNoImages = getWidgetStringProperty (widgetData, Ids::imgbuttonoff).isEmpty() && getWidgetStringProperty (widgetData, Ids::imgbuttonover).isEmpty() && getWidgetStringProperty (widgetData, Ids::imgbuttonon).isEmpty();
-
     setColours (widgetData);
-    getProperties().set (Keys::outlinecolour, getWidgetStringProperty (widgetData, Ids::outlineColour));
-    getProperties().set (Keys::outlinethickness, (double) getWidgetNumberProperty (widgetData, Ids::outlineThickness));
-    getProperties().set (Keys::corners, (double) getWidgetNumberProperty (widgetData, Ids::corners));
+    ButtonStyling::copyDrawingProperties (*this, widgetData);
 
     const auto formStyle = host != nullptr ? host->getFormStyle() : juce::String();
 
-    if (formStyle != "legacy" && getWidgetStringProperty (widgetData, Ids::style) == "flat" && hasNoImages)
+    if (formStyle != "legacy" && getWidgetStringProperty (widgetData, Ids::style) == "flat" && ButtonStyling::namesNoStateImages (widgetData))
     {
-        auto font = host != nullptr ? host->getCustomFont() : juce::Font();
-        font.setStyleFlags (truncateToInt (getWidgetNumberProperty (widgetData, Ids::fontStyle)));
-        flatLookAndFeel.customFont = font;
+        flatLookAndFeel.customFont = ButtonStyling::makeStyledFont (host != nullptr ? host->getCustomFont() : juce::Font(), widgetData);
         setLookAndFeel (&flatLookAndFeel);
     }
 }
@@ -64,10 +58,7 @@ std::unique_ptr<juce::Component> VelmoraOptionButton::create (WidgetHost& widget
 
 void VelmoraOptionButton::setColours (juce::ValueTree tree)
 {
-    setColour (juce::TextButton::textColourOffId, getWidgetColour (tree, Ids::fontColour));
-    setColour (juce::TextButton::buttonColourId, getWidgetColour (tree, Ids::colour));
-    setColour (juce::TextButton::textColourOnId, getWidgetColour (tree, Ids::onFontColour));
-    setColour (juce::TextButton::buttonOnColourId, getWidgetColour (tree, Ids::onColour));
+    ButtonStyling::applyColours (*this, tree);
 }
 
 void VelmoraOptionButton::showCurrentText()

@@ -28,12 +28,7 @@ struct VelmoraButtonFixture : public ::testing::Test
     juce::File document{ folder.write ("Instrument.csd", "<CsoundSynthesizer></CsoundSynthesizer>") };
 };
 
-/** Counts what the buttons tell their listeners. */
-struct ClickCounter : public juce::Button::Listener
-{
-    void buttonClicked (juce::Button* button) override { clicked.add (button->getName()); }
-    juce::StringArray clicked;
-};
+using WidgetTestSupport::ClickCounter;
 
 const char* const buttonOrchestra = "sr = 44100\nksmps = 32\nnchnls = 2\n0dbfs = 1\n"
                                     "instr 1\n"

@@ -1,0 +1,213 @@
+#include "VelmoraPresetButton.h"
+
+#include "ButtonStyling.h"
+
+#include "editor/DialogService.h"
+#include "editor/WidgetHost.h"
+#include "model/IdentifierArguments.h"
+#include "model/VelmoraIdentifiers.h"
+#include "model/WidgetProperties.h"
+#include "widgets/WidgetColours.h"
+#include "widgets/WidgetText.h"
+
+namespace
+{
+namespace Ids = VelmoraIds;
+using IdentifierArguments::truncateToInt;
+
+/** The file-save dialog: files only, with a warning before an existing file is replaced. */
+constexpr int saveAsFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles | juce::FileBrowserComponent::warnAboutOverwriting;
+} // namespace
+
+VelmoraPresetButton::VelmoraPresetButton (juce::ValueTree widgetTree, WidgetHost* widgetHost)
+    : VelmoraWidgetBase (widgetHost)
+    , revealFolder (&VelmoraPresetButton::openFolderInFileManager)
+    , widgetData (widgetTree)
+{
+    widgetData.addListener (this);
+    loadCommonProperties (this, widgetData);
+    setColours (widgetData);
+
+    if (const auto popup = getWidgetStringProperty (widgetData, Ids::popupText); popup.isNotEmpty())
+        setTooltip (popup);
+
+    const auto presetValue = getWidgetStringProperty (widgetData, Ids::value);
+
+    if (presetValue.isNotEmpty())
+        setButtonText (juce::File::isAbsolutePath (presetValue) && juce::File (presetValue).existsAsFile() ? getPresetNameFromPath (presetValue) : presetValue);
+    else
+        setButtonText (expandLineBreaks (VelmoraWidgetBase::text));
+
+    presetNameAsText = getWidgetNumberProperty (widgetData, Ids::presetNameAsText) == 1.0f;
+
+    setImageFileProperties (this, widgetData, "buttonon");
+    setImageFileProperties (this, widgetData, "buttonoff");
+    addListener (this);
+
+    ButtonStyling::copyDrawingProperties (*this, widgetData);
+    const auto font = ButtonStyling::makeStyledFont (host != nullptr ? host->getCustomFont() : juce::Font(), widgetData);
+
+    // The legacy style lists no preset folders.
+    if (host != nullptr && host->getFormStyle() == "legacy")
+        return;
+
+    if (getWidgetStringProperty (widgetData, Ids::style) == "flat" && ButtonStyling::namesNoStateImages (widgetData))
+    {
+        flatLookAndFeel.customFont = font;
+        setLookAndFeel (&flatLookAndFeel);
+    }
+
+    const auto documentFolder = juce::File::isAbsolutePath (csdFile) ? juce::File (csdFile).getParentDirectory() : juce::File();
+    userLocation = readPresetLocation (widgetData, Ids::userFolder, documentFolder);
+    factoryLocation = readPresetLocation (widgetData, Ids::factoryFolder, documentFolder);
+}
+
+VelmoraPresetButton::~VelmoraPresetButton()
+{
+    setLookAndFeel (nullptr);
+    removeListener (this);
+    widgetData.removeListener (this);
+}
+
+std::unique_ptr<juce::Component> VelmoraPresetButton::create (WidgetHost& widgetHost, juce::ValueTree widgetTree)
+{
+    return std::make_unique<VelmoraPresetButton> (widgetTree, &widgetHost);
+}
+
+void VelmoraPresetButton::setColours (juce::ValueTree tree)
+{
+    ButtonStyling::applyColours (*this, tree);
+}
+
+void VelmoraPresetButton::showText (const juce::String& buttonText)
+{
+    setButtonText (buttonText);
+}
+
+//==============================================================================
+juce::PopupMenu VelmoraPresetButton::createPresetMenu()
+{
+    return ::createPresetMenu (userLocation, factoryLocation, presetFiles);
+}
+
+void VelmoraPresetButton::buttonClicked (juce::Button*)
+{
+    auto menu = createPresetMenu();
+
+    popupMenuLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, getWidgetColour (widgetData, Ids::backgroundColour));
+    popupMenuLookAndFeel.setColour (juce::PopupMenu::textColourId, getWidgetColour (widgetData, Ids::textColour));
+    popupMenuLookAndFeel.setColour (juce::PopupMenu::highlightedTextColourId, getWidgetColour (widgetData, Ids::highlightedTextColour));
+    popupMenuLookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId, getWidgetColour (widgetData, Ids::highlightedItemColour));
+    menu.setLookAndFeel (&popupMenuLookAndFeel);
+
+    // The editor may be rebuilt (a reload) while the menu is open.
+    menu.showMenuAsync (juce::PopupMenu::Options(), [safeThis = juce::Component::SafePointer<VelmoraPresetButton> (this)] (int result)
+                        {
+                            if (safeThis != nullptr)
+                                safeThis->handleMenuResult (result); });
+}
+
+void VelmoraPresetButton::handleMenuResult (int result)
+{
+    if (result == PresetMenuItems::save)
+    {
+        // Before any preset was chosen there is no file to save into: ask for one.
+        if (currentPresetFile == juce::File())
+        {
+            saveAs();
+            return;
+        }
+
+        if (host != nullptr)
+        {
+            host->savePreset (currentPresetFile.getFileNameWithoutExtension(), currentPresetFile.getFullPathName(), false);
+            host->sendStringToChannel (channel, currentPresetFile.getFullPathName());
+        }
+    }
+    else if (result == PresetMenuItems::saveAs)
+    {
+        saveAs();
+    }
+    else if (result == PresetMenuItems::presetFolder)
+    {
+        const auto folder = userLocation.isDefined() ? juce::File::getCurrentWorkingDirectory().getChildFile (userLocation.folder) : juce::File();
+
+        if (folder.isDirectory() && revealFolder)
+            revealFolder (folder);
+    }
+    else if (result >= PresetMenuItems::firstPreset)
+    {
+        restoreListedPreset (result);
+    }
+}
+
+void VelmoraPresetButton::saveAs()
+{
+    if (host == nullptr)
+        return;
+
+    const auto startFolder = userLocation.isDefined() ? juce::File::getCurrentWorkingDirectory().getChildFile (userLocation.folder)
+                                                      : juce::File::getCurrentWorkingDirectory();
+    const juce::Component::SafePointer<VelmoraPresetButton> safeThis (this);
+    auto* hostToUse = host;
+    const auto chosen = hostToUse->getDialogService().chooseFiles ("Save as", startFolder, userLocation.pattern, saveAsFlags);
+
+    // A reload may have rebuilt the editor during the dialog.
+    if (safeThis == nullptr || chosen.isEmpty())
+        return;
+
+    const auto file = chosen.getFirst();
+    host->savePreset (file.getFileNameWithoutExtension(), file.getFullPathName(), false);
+    host->sendStringToChannel (channel, file.getFullPathName());
+    setWidgetStringProperty (widgetData, Ids::value, file.getFullPathName());
+}
+
+void VelmoraPresetButton::restoreListedPreset (int result)
+{
+    const auto path = presetFiles[result - PresetMenuItems::firstPreset];
+    const auto name = getPresetNameFromPath (path);
+
+    if (host != nullptr)
+    {
+        host->sendStringToChannel (channel, path);
+        host->restorePreset (name, path);
+    }
+
+    setWidgetStringProperty (widgetData, Ids::value, path);
+    currentPresetFile = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+
+    if (presetNameAsText)
+        showText (name);
+}
+
+bool VelmoraPresetButton::openFolderInFileManager (const juce::File& folder)
+{
+    if (! folder.isDirectory())
+        return false;
+
+    // The folder's path is one argument of the launcher, never part of a shell command.
+    juce::ChildProcess launcher;
+    return launcher.start (juce::StringArray{ "xdg-open", folder.getFullPathName() }, 0);
+}
+
+//==============================================================================
+void VelmoraPresetButton::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (property == Ids::value)
+    {
+        const auto presetValue = getWidgetStringProperty (tree, Ids::value);
+
+        if (presetValue.isNotEmpty() && juce::File::isAbsolutePath (presetValue) && juce::File (presetValue).existsAsFile() && host != nullptr)
+            host->restorePreset (getPresetNameFromPath (presetValue), presetValue);
+
+        if (presetNameAsText)
+            showText (getPresetNameFromPath (presetValue));
+
+        return;
+    }
+
+    setColours (tree);
+    setButtonText (expandLineBreaks (getCurrentText (tree)));
+    setTooltip (getCurrentPopupText (tree));
+    updateCommonProperties (this, tree, false, property);
+}
