@@ -3,7 +3,9 @@
 #include "model/VelmoraIdentifiers.h"
 #include "widgets/controls/VelmoraButton.h"
 #include "widgets/controls/VelmoraCheckbox.h"
+#include "widgets/controls/VelmoraComboBox.h"
 #include "widgets/controls/VelmoraEncoder.h"
+#include "widgets/controls/VelmoraFileButton.h"
 #include "widgets/controls/VelmoraNumberSlider.h"
 #include "widgets/controls/VelmoraOptionButton.h"
 #include "widgets/controls/VelmoraPresetButton.h"
@@ -34,7 +36,7 @@ std::vector<WidgetFactoryRow> makeProgramRows()
     // function as they arrive.
     return {
         { checkbox, &VelmoraCheckbox::create, {} },
-        pending (combobox),
+        { combobox, &VelmoraComboBox::create, {} },
         { image, &VelmoraImage::createImage, {} },
         { line, &VelmoraImage::createLine, {} },
         { rslider, &VelmoraSlider::create, {} },
@@ -51,7 +53,7 @@ std::vector<WidgetFactoryRow> makeProgramRows()
         { encoder, &VelmoraEncoder::create, {} },
         pending (soundfiler),
         { button, &VelmoraButton::create, {} },
-        pending (filebutton),
+        { filebutton, &VelmoraFileButton::create, {} },
         { presetbutton, &VelmoraPresetButton::create, {} },
         pending (infobutton),
         { optionbutton, &VelmoraOptionButton::create, {} },

@@ -1,6 +1,4 @@
-#include "ProgramAudio.h"
-#include "ProgramRun.h"
-#include "ProgramScreen.h"
+#include "ProgramJackRun.h"
 
 using namespace ProgramProcess;
 
@@ -35,19 +33,8 @@ float rms (const juce::AudioBuffer<float>& samples, int channel)
 TEST (ProgramRangeSlider, DraggingOneThumbChangesItsChannelAndTheRecordedSound)
 {
     ProgramRun run ("VelmoraRange");
-    ASSERT_TRUE (run.getDocument().replaceWithText (rangeDocument));
-    ASSERT_TRUE (run.getSettingsFile().replaceWithText (JackServer::getProgramSettings()));
-
     JackServer jack (run.folder);
-    ASSERT_TRUE (jack.waitUntilRunning()) << "jackd did not start: " << run.folder.getChildFile ("jackd.log").loadFileAsString();
-
-    ASSERT_TRUE (run.start (jack.environment));
-    ASSERT_TRUE (run.waitForWindow (60000)) << run.getLog();
-    ASSERT_TRUE (waitUntil ([&]
-                            { return ! run.program.isRunning() || jack.listPorts().contains ("Velmora:out_2"); },
-                            60000) &&
-                 run.program.isRunning())
-        << "the program did not open JACK: " << run.getLog();
+    ASSERT_TRUE (startPlayingThroughJack (run, jack, rangeDocument));
 
     const juce::StringArray ports{ "Velmora:out_1", "Velmora:out_2" };
     const auto before = jack.record (ports, 2, "before");
@@ -56,12 +43,8 @@ TEST (ProgramRangeSlider, DraggingOneThumbChangesItsChannelAndTheRecordedSound)
     // The form's colour shows where the editor is.
     ScreenReader screen (run.getDisplayName());
     ASSERT_TRUE (screen.isOpen());
-    juce::Rectangle<int> form;
-    ASSERT_TRUE (waitUntil ([&]
-                            { form = boundsOfColour (screen.capture(), juce::Colour (20, 60, 90));
-                              return form.getWidth() == 300; },
-                            20000))
-        << "the form is not on the screen";
+    const auto form = findForm (screen, juce::Colour (20, 60, 90), 300);
+    ASSERT_FALSE (form.isEmpty()) << "the form is not on the screen";
 
     // The flat range's thumbs run 12 pixels in from the slider's ends: value v lies at 12 + 236 v.
     const auto thumbAt = [&] (double value)

@@ -1,0 +1,100 @@
+#include "ProgramJackRun.h"
+
+using namespace ProgramProcess;
+
+namespace
+{
+/** An on-screen keyboard that plays a sine through MIDI, and a button whose channel switches a drone
+    on; the instrument writes each new note and each new value of the button's channel to files.
+*/
+const juce::String keyboardDocument = "<Velmora>\nform size(420, 160), colour(70, 20, 60), caption(\"Keys\")\n"
+                                      "button bounds(10, 10, 100, 30), channel(\"drone\"), text(\"Drone\", \"Drone on\")\n"
+                                      "keyboard bounds(10, 60, 400, 90), value(48), scrollbars(0), keyWidth(25)\n"
+                                      "</Velmora>\n<CsoundSynthesizer>\n<CsOptions>\n-n -d -m0 -+rtmidi=NULL -M0\n</CsOptions>\n<CsInstruments>\n"
+                                      "ksmps = 32\nnchnls = 2\n0dbfs = 1\nmassign 0, 1\n"
+                                      "instr 1\n"
+                                      "  inote notnum\n"
+                                      "  chnset inote, \"note\"\n"
+                                      "  aenv linsegr 0, 0.01, 1, 0.02, 0\n"
+                                      "  asig poscil 0.5, cpsmidinn (inote)\n"
+                                      "  outs asig * aenv, asig * aenv\n"
+                                      "endin\n"
+                                      "instr 2\n"
+                                      "  knote chnget \"note\"\n"
+                                      "  kdrone chnget \"drone\"\n"
+                                      "  if changed:k (knote) == 1 then\n"
+                                      "    fprintks \"notes.txt\", \"%d\\n\", knote\n"
+                                      "  endif\n"
+                                      "  if changed:k (kdrone) == 1 then\n"
+                                      "    fprintks \"drone.txt\", \"%d\\n\", kdrone\n"
+                                      "  endif\n"
+                                      "  adrone poscil 0.5 * kdrone, 110\n"
+                                      "  outs adrone, adrone\n"
+                                      "endin\n"
+                                      "</CsInstruments>\n<CsScore>\ni 2 0 3600\n</CsScore>\n</CsoundSynthesizer>\n";
+
+float rms (const juce::AudioBuffer<float>& samples)
+{
+    return samples.getNumSamples() == 0 ? 0.0f : samples.getRMSLevel (0, 0, samples.getNumSamples());
+}
+
+/** The last line of a file the instrument writes. */
+juce::String lastLine (const juce::File& file)
+{
+    const auto lines = juce::StringArray::fromLines (file.loadFileAsString().trim());
+    return lines[lines.size() - 1];
+}
+} // namespace
+
+// The real program plays through JACK. A person presses a key of the on-screen keyboard: the note
+// reaches the instrument and the recording sounds; then clicks the button: its channel turns on the drone.
+TEST (ProgramKeyboard, ClickingAKeySoundsAndClickingAButtonChangesItsChannel)
+{
+    ProgramRun run ("VelmoraKeys");
+    JackServer jack (run.folder);
+    ASSERT_TRUE (startPlayingThroughJack (run, jack, keyboardDocument));
+
+    const juce::StringArray ports{ "Velmora:out_1", "Velmora:out_2" };
+    const auto silence = jack.record (ports, 1, "silence");
+    ASSERT_GT (silence.getNumSamples(), 0);
+    EXPECT_LT (rms (silence), 0.001f) << "nothing plays before a key is pressed";
+
+    ScreenReader screen (run.getDisplayName());
+    ASSERT_TRUE (screen.isOpen());
+    const auto form = findForm (screen, juce::Colour (70, 20, 60), 420);
+    ASSERT_FALSE (form.isEmpty()) << "the form is not on the screen";
+
+    // Keys of 25 pixels from note 48 (C): E (52) is the third white key; its lower half has no black key.
+    screen.moveMouse (form.getPosition() + juce::Point<int> (10 + 2 * 25 + 12, 60 + 75));
+    juce::Thread::sleep (150);
+    screen.setLeftButton (true);
+
+    ASSERT_TRUE (waitUntil ([&]
+                            { return lastLine (run.folder.getChildFile ("notes.txt")) == "52"; },
+                            10000))
+        << "the note did not reach the instrument: " << run.folder.getChildFile ("notes.txt").loadFileAsString();
+
+    const auto held = jack.record (ports, 1, "held");
+    screen.setLeftButton (false);
+    EXPECT_GT (rms (held), 0.1f) << "the held key does not sound";
+
+    // The button sits at (10, 10) and is 100 by 30.
+    const auto button = form.getPosition() + juce::Point<int> (60, 25);
+    screen.moveMouse (button);
+    juce::Thread::sleep (150);
+    screen.setLeftButton (true);
+    juce::Thread::sleep (150);
+    screen.setLeftButton (false);
+
+    ASSERT_TRUE (waitUntil ([&]
+                            { return lastLine (run.folder.getChildFile ("drone.txt")) == "1"; },
+                            10000))
+        << "the button's channel did not change: " << run.folder.getChildFile ("drone.txt").loadFileAsString();
+
+    const auto drone = jack.record (ports, 1, "drone");
+    EXPECT_GT (rms (drone), 0.2f) << "the drone does not sound";
+    EXPECT_TRUE (run.program.isRunning()) << run.getLog();
+
+    run.program.stop();
+    jack.stop();
+}

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include "model/VelmoraIdentifiers.h"
+#include "model/WidgetProperties.h"
+#include "tests/widgets/FakeWidgetHost.h"
+#include "tests/widgets/WidgetTestSupport.h"
+#include "widgets/controls/VelmoraComboBox.h"
+
+using WidgetTestSupport::dispatchMessages;
+
+namespace
+{
+namespace Ids = VelmoraIds;
+
+/** Combo boxes made from declaration lines on a fake host, beside a document in a folder of their own. */
+struct ComboFixture : public ::testing::Test
+{
+    std::unique_ptr<VelmoraComboBox> make (const juce::String& declaration)
+    {
+        return std::make_unique<VelmoraComboBox> (WidgetTestSupport::parseNode (declaration, document), &host);
+    }
+
+    /** The texts and ids of the top-level items, as "text=id". */
+    static juce::StringArray items (juce::ComboBox& comboBox)
+    {
+        juce::StringArray result;
+
+        for (juce::PopupMenu::MenuItemIterator iterator (*comboBox.getRootMenu(), false); iterator.next();)
+            result.add (iterator.getItem().text + "=" + juce::String (iterator.getItem().itemID));
+
+        return result;
+    }
+
+    juce::String channelText (VelmoraComboBox& comboBox) { return host.strings[comboBox.channel]; }
+
+    FakeWidgetHost host;
+    TemporaryFolder folder;
+    juce::File document{ folder.write ("pad.csd", "<CsoundSynthesizer></CsoundSynthesizer>") };
+};
+
+/** Counts the selection changes a combo box reports. */
+struct ChangeCounter : public juce::ComboBox::Listener
+{
+    void comboBoxChanged (juce::ComboBox*) override { ++changes; }
+    int changes = 0;
+};
+} // namespace
+
+//==============================================================================
+TEST_F (ComboFixture, NumericComboShowsItsPositionAndWritesItsValue)
+{
+    struct Case
+    {
+        const char* value;
+        int selectedIndex;
+        float written;
+    };
+
+    for (const auto& c : { Case{ "3", 2, 3.0f }, Case{ "0", -1, 0.0f }, Case{ "9", -1, 9.0f } })
+    {
+        auto comboBox = make (juce::String ("combobox bounds(0, 0, 100, 20) channel(\"wave\") value(") + c.value + ")");
+        EXPECT_EQ (comboBox->getNumItems(), 7) << "the type's seven default items";
+        EXPECT_EQ (comboBox->getSelectedItemIndex(), c.selectedIndex) << c.value;
+        EXPECT_EQ (host.values["wave"], c.written) << c.value;
+        EXPECT_FALSE (comboBox->isPresetCombo);
+        EXPECT_FALSE (comboBox->isStringCombo);
+    }
+}
+
+TEST_F (ComboFixture, NumericValueChangesNotifyOnlyWithUpdate)
+{
+    auto comboBox = make ("combobox bounds(0, 0, 100, 20) channel(\"wave\") value(1)");
+    ChangeCounter counter;
+    comboBox->addListener (&counter);
+
+    // A combo box's "update" is 1 by default.
+    setWidgetNumberProperty (comboBox->widgetData, Ids::update, 0.0f);
+    setWidgetNumberProperty (comboBox->widgetData, Ids::value, 2.0f);
+    dispatchMessages();
+    EXPECT_EQ (comboBox->getSelectedItemIndex(), 1);
+    EXPECT_EQ (counter.changes, 0);
+
+    setWidgetNumberProperty (comboBox->widgetData, Ids::update, 1.0f);
+    setWidgetNumberProperty (comboBox->widgetData, Ids::value, 3.0f);
+    dispatchMessages();
+    EXPECT_EQ (comboBox->getSelectedItemIndex(), 2);
+    EXPECT_EQ (counter.changes, 1);
+    comboBox->removeListener (&counter);
+}
+
+TEST_F (ComboFixture, TextEntriesWithGapsAndSubmenus)
+{
+    auto gaps = make ("combobox bounds(0, 0, 100, 20) text(\"a\", \"\", \"b\") value(2)");
+    EXPECT_EQ (items (*gaps), (juce::StringArray{ "a=1", "b=3" }));
+    EXPECT_EQ (gaps->getText(), "b");
+    EXPECT_EQ (gaps->itemTexts, (juce::StringArray{ "a", "b" }));
+
+    auto grouped = make ("combobox bounds(0, 0, 100, 20) text(\"Bass\", \"subM:Drums\", \"Kick\", \"Snare\", \"subM:Keys\", \"Piano\")");
+    juce::StringArray menus;
+
+    for (juce::PopupMenu::MenuItemIterator iterator (*grouped->getRootMenu(), false); iterator.next();)
+    {
+        const auto& group = iterator.getItem();
+        ASSERT_NE (group.subMenu, nullptr) << group.text;
+        juce::String line = group.text + ":";
+
+        for (juce::PopupMenu::MenuItemIterator inner (*group.subMenu, false); inner.next();)
+            line << " " << inner.getItem().text << "=" << inner.getItem().itemID;
+
+        menus.add (line);
+    }
+
+    EXPECT_EQ (menus, (juce::StringArray{ "Drums: Kick=1 Snare=2", "Keys: Piano=3" }));
+}
+
+TEST_F (ComboFixture, LinesOfATextFileBesideTheDocument)
+{
+    folder.write ("waves.txt", "x\n\ny\n");
+    auto comboBox = make ("combobox bounds(0, 0, 100, 20) file(\"waves.txt\") value(3)");
+    EXPECT_EQ (items (*comboBox), (juce::StringArray{ "x=1", "y=3" }));
+
+    auto missing = make ("combobox bounds(0, 0, 100, 20) file(\"nowhere.txt\")");
+    EXPECT_EQ (missing->getNumItems(), 0);
+}
+
+TEST_F (ComboFixture, StringComboListsAFolderAndWritesTheChosenFile)
+{
+    const auto samples = folder.folder.getChildFile ("samples");
+    samples.createDirectory();
+    for (const auto* name : { "snare.wav", "kick.wav", "notes.txt" })
+        samples.getChildFile (name).replaceWithText ("x");
+
+    const auto declaration = "combobox bounds(0, 0, 100, 20) channel(\"sample\") channelType(\"string\") fileType(\"*.wav\") currentDir(\"" + samples.getFullPathName() + "\")";
+
+    auto comboBox = make (declaration + " value(\"kick.wav\")");
+    EXPECT_TRUE (comboBox->isStringCombo);
+    EXPECT_EQ (items (*comboBox), (juce::StringArray{ "kick=1", "snare=2" }));
+    EXPECT_EQ (comboBox->getText(), "kick");
+    EXPECT_EQ (channelText (*comboBox), "kick.wav");
+    EXPECT_EQ (getWidgetStringProperty (comboBox->widgetData, Ids::text), "") << "the default items are cleared";
+
+    // Choosing snare: "value" takes the file name with its extension, and so does the channel.
+    comboBox->addListener (comboBox.get());
+    comboBox->setSelectedItemIndex (1, juce::sendNotificationSync);
+    EXPECT_EQ (getWidgetStringProperty (comboBox->widgetData, Ids::value), "snare.wav");
+    EXPECT_EQ (channelText (*comboBox), "snare.wav");
+
+    // A value that names no item shows no selection and tells the instrument nothing is chosen.
+    auto unknown = make (declaration + " value(\"hihat.wav\")");
+    EXPECT_EQ (unknown->getSelectedId(), 0);
+    EXPECT_EQ (channelText (*unknown), "");
+}
+
+TEST_F (ComboFixture, AFolderReadAgainKeepsTheSelectionAndRefreshFilesRereadsIt)
+{
+    const auto samples = folder.folder.getChildFile ("loops");
+    samples.createDirectory();
+    samples.getChildFile ("a.wav").replaceWithText ("x");
+    samples.getChildFile ("b.wav").replaceWithText ("x");
+
+    auto comboBox = make ("combobox bounds(0, 0, 100, 20) fileType(\"*.wav\") currentDir(\"" + samples.getFullPathName() + "\") value(2)");
+    EXPECT_EQ (comboBox->getText(), "b");
+
+    comboBox->populateItems (comboBox->widgetData);
+    EXPECT_EQ (comboBox->getText(), "b");
+
+    samples.getChildFile ("c.wav").replaceWithText ("x");
+    setWidgetNumberProperty (comboBox->widgetData, Ids::refreshFiles, 1.0f);
+    EXPECT_EQ (items (*comboBox), (juce::StringArray{ "a=1", "b=2", "c=3" }));
+    EXPECT_EQ (getWidgetNumberProperty (comboBox->widgetData, Ids::refreshFiles), 0.0f);
+
+    auto nowhere = make ("combobox bounds(0, 0, 100, 20) fileType(\"*.wav\") currentDir(\"" + samples.getChildFile ("gone").getFullPathName() + "\")");
+    EXPECT_EQ (nowhere->getNumItems(), 0);
+}
+
+TEST_F (ComboFixture, PresetComboRestoresTheChosenPreset)
+{
+    const auto presets = folder.write ("pad.snaps", R"({"Soft": {"cutoff": 100}, "Bright": {"cutoff": 9000}})");
+    auto comboBox = make ("combobox bounds(0, 0, 100, 20) channel(\"preset\") fileType(\"*.snaps\")");
+
+    EXPECT_TRUE (comboBox->isPresetCombo);
+    EXPECT_TRUE ((bool) comboBox->getProperties()["isPresetCombo"]);
+    EXPECT_EQ (items (*comboBox), (juce::StringArray{ "Soft=1", "Bright=2" }));
+    EXPECT_EQ (comboBox->presetFile, presets);
+
+    // Without a current preset the first one becomes it.
+    EXPECT_EQ (comboBox->getText(), "Soft");
+    EXPECT_EQ (host.currentPresetName, "Soft");
+    EXPECT_EQ (channelText (*comboBox), "Soft");
+    EXPECT_TRUE (host.presetCalls.isEmpty()) << "nothing is restored at creation";
+
+    comboBox->addListener (comboBox.get());
+    comboBox->setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (host.presetCalls, (juce::StringArray{ "restore Bright " + presets.getFullPathName() }));
+    EXPECT_EQ (host.currentPresetName, "Bright");
+    EXPECT_EQ (channelText (*comboBox), "Bright");
+    EXPECT_EQ (getWidgetStringProperty (comboBox->widgetData, Ids::value), "Bright");
+
+    // Choosing the item that is already selected changes no selection; its action restores it again.
+    for (juce::PopupMenu::MenuItemIterator iterator (*comboBox->getRootMenu(), false); iterator.next();)
+    {
+        const auto& item = iterator.getItem();
+        EXPECT_EQ (item.action != nullptr, item.itemID == 2) << item.text;
+
+        if (item.action != nullptr)
+            item.action();
+    }
+
+    EXPECT_EQ (host.presetCalls.size(), 2);
+    EXPECT_EQ (host.presetCalls[1], "restore Bright " + presets.getFullPathName());
+}
+
+TEST_F (ComboFixture, PresetComboFollowsTheCurrentPresetName)
+{
+    folder.write ("pad.snaps", R"({"Soft": {}, "Bright": {}})");
+    host.currentPresetName = "Bright";
+    auto comboBox = make ("combobox bounds(0, 0, 100, 20) fileType(\"*.snaps\") value(\"Soft\")");
+    EXPECT_EQ (comboBox->getText(), "Bright");
+
+    // Sorted names.
+    auto sorted = make ("combobox bounds(0, 0, 100, 20) fileType(\"*.snaps\") sort(1)");
+    EXPECT_EQ (items (*sorted), (juce::StringArray{ "Bright=1", "Soft=2" }));
+
+    // A refresh shows the current preset without restoring anything over the user's settings.
+    ChangeCounter counter;
+    comboBox->addListener (&counter);
+    comboBox->showCurrentPreset ("Soft");
+    dispatchMessages();
+    EXPECT_EQ (comboBox->getText(), "Soft");
+    EXPECT_EQ (counter.changes, 0);
+    EXPECT_TRUE (host.presetCalls.isEmpty());
+    comboBox->removeListener (&counter);
+}
+
+TEST_F (ComboFixture, PresetsWithEmptyNamesShiftNoOtherAndEmptyFilesClearTheCurrentName)
+{
+    const auto presets = folder.write ("bank.snaps", R"({"A": {}, "": {}, "C": {}})");
+    auto comboBox = make ("combobox bounds(0, 0, 100, 20) fileType(\"bank.snaps\")");
+    EXPECT_EQ (items (*comboBox), (juce::StringArray{ "A=1", "C=3" }));
+
+    comboBox->addListener (comboBox.get());
+    comboBox->setSelectedId (3, juce::sendNotificationSync);
+    EXPECT_EQ (host.presetCalls, (juce::StringArray{ "restore C " + presets.getFullPathName() }));
+
+    folder.write ("empty.snaps", "{}");
+    auto empty = make ("combobox bounds(0, 0, 100, 20) fileType(\"empty.snaps\")");
+    EXPECT_EQ (empty->getNumItems(), 0);
+    EXPECT_EQ (empty->getSelectedItemIndex(), -1);
+
+    host.currentPresetName = "Old";
+    empty->populateItems (empty->widgetData);
+    EXPECT_EQ (host.currentPresetName, "");
+
+    folder.write ("broken.snaps", "[1, 2]");
+    host.currentPresetName = "Kept";
+    auto broken = make ("combobox bounds(0, 0, 100, 20) fileType(\"broken.snaps\")");
+    broken->populateItems (broken->widgetData);
+    EXPECT_EQ (broken->getNumItems(), 0);
+    EXPECT_EQ (host.currentPresetName, "Kept");
+}
+
+TEST_F (ComboFixture, ZoomChooserAndAlignment)
+{
+    host.zoomIndex = 4;
+    auto zoom = make ("combobox bounds(0, 0, 100, 20) mode(\"resize\") value(3)");
+    EXPECT_EQ (items (*zoom), (juce::StringArray{ "50%=1", "75%=2", "100%=3", "125%=4", "150%=5", "175%=6", "200%=7" }));
+    EXPECT_EQ (zoom->getText(), "125%");
+    EXPECT_NE (&zoom->getLookAndFeel(), &zoom->lookAndFeel) << "a zoom chooser keeps the editor's look";
+
+    host.zoomIndex = -1;
+    EXPECT_EQ (make ("combobox bounds(0, 0, 100, 20) mode(\"resize\") value(3)")->getText(), "100%");
+
+    struct Case
+    {
+        const char* align;
+        int flags;
+    };
+
+    for (const auto& c : { Case{ "centre", juce::Justification::centred }, Case{ "left", juce::Justification::left },
+                           Case{ "right", juce::Justification::right }, Case{ "", juce::Justification::right } })
+        EXPECT_EQ (make (juce::String ("combobox bounds(0, 0, 100, 20) align(\"") + c.align + "\")")->getJustificationType().getFlags(), c.flags) << c.align;
+}
+
+TEST_F (ComboFixture, TheTableAttachesOnlyNumericComboBoxes)
+{
+    folder.write ("pad.snaps", R"({"Soft": {}})");
+    const auto numeric = VelmoraComboBox::create (host, WidgetTestSupport::parseNode ("combobox bounds(0, 0, 100, 20)", document));
+    const auto text = VelmoraComboBox::create (host, WidgetTestSupport::parseNode ("combobox bounds(0, 0, 100, 20) channelType(\"string\")", document));
+    const auto presets = VelmoraComboBox::create (host, WidgetTestSupport::parseNode ("combobox bounds(0, 0, 100, 20) fileType(\"*.snaps\")", document));
+
+    ASSERT_EQ (host.attachedComboBoxes.size(), 1u);
+    EXPECT_EQ (host.attachedComboBoxes[0], numeric.get());
+}
