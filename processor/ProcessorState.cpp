@@ -4,8 +4,19 @@
 #include "VelmoraPluginProcessor.h"
 #include "WidgetChannelSync.h"
 
+void VelmoraPluginProcessor::bringWidgetTreeUpToDate()
+{
+    // The widget tree follows the channels only while the audio runs; a value moved since the last
+    // update (or with no audio device at all) is taken into the tree first, so it is saved too.
+    if (getGuiMode() == 0)
+        applyQueuedWidgetUpdates();
+    else
+        handleAsyncUpdate();
+}
+
 void VelmoraPluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    bringWidgetTreeUpToDate();
     pluginState.getStateInformation (destData);
 }
 
@@ -49,6 +60,9 @@ juce::Result VelmoraPluginProcessor::restorePluginStateAndChannels (const juce::
 
 juce::Result VelmoraPluginProcessor::savePreset (juce::String& presetName, const juce::String& presetFile, bool remove)
 {
+    if (! remove)
+        bringWidgetTreeUpToDate();
+
     return pluginState.savePreset (presetName, presetFile, remove);
 }
 

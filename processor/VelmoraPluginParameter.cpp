@@ -75,13 +75,13 @@ VelmoraPluginParameter::VelmoraHostParameter::VelmoraHostParameter (VelmoraPlugi
                                  makeSafeRange (start, end, interval, skew),
                                  defaultValue,
                                  juce::AudioParameterFloatAttributes().withCategory (juce::AudioProcessorParameter::genericParameter))
-    , channel (channelName)
     , prefix (valuePrefix)
     , postfix (valuePostfix)
     , currentValue (defaultValue)
     , isInteger (roundsToIntegers)
     , processor (owner)
     , widgetTree (widgetNode)
+    , channel (channelName)
 {
 }
 
@@ -121,7 +121,22 @@ void VelmoraPluginParameter::VelmoraHostParameter::setValue (float normalisedVal
         postToWidget (widgetValue);
 
     if (auto* engine = processor.getCsound())
-        engine->SetControlChannel (channel.toRawUTF8(), (double) widgetValue);
+        engine->SetControlChannel (getChannel().toRawUTF8(), (double) widgetValue);
+}
+
+juce::String VelmoraPluginParameter::VelmoraHostParameter::getChannel() const
+{
+    const juce::SpinLock::ScopedLockType sl (channelLock);
+    return channel;
+}
+
+void VelmoraPluginParameter::VelmoraHostParameter::setChannel (const juce::String& newChannel)
+{
+    auto replaced = newChannel;
+
+    // The old text is released after the lock, so no reader waits for a deallocation.
+    const juce::SpinLock::ScopedLockType sl (channelLock);
+    std::swap (channel, replaced);
 }
 
 void VelmoraPluginParameter::VelmoraHostParameter::postToWidget (float widgetValue)
@@ -133,7 +148,7 @@ void VelmoraPluginParameter::VelmoraHostParameter::postToWidget (float widgetVal
 
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
-        juce::MessageManager::callAsync ([node = widgetTree, channelName = channel, widgetValue, post, latest = latestPost]
+        juce::MessageManager::callAsync ([node = widgetTree, channelName = getChannel(), widgetValue, post, latest = latestPost]
                                          {
                                              // A later value, posted either way, supersedes this one.
                                              if (latest->load() == post)
@@ -153,7 +168,7 @@ void VelmoraPluginParameter::VelmoraHostParameter::applyPendingWidgetValue()
     if (packed == 0 || (juce::uint32) (packed >> 32) != latestPost->load())
         return;
 
-    applyParameterValueToWidget (widgetTree, channel, floatOf ((juce::uint32) (packed & 0xffffffffu)));
+    applyParameterValueToWidget (widgetTree, getChannel(), floatOf ((juce::uint32) (packed & 0xffffffffu)));
 }
 
 juce::String VelmoraPluginParameter::VelmoraHostParameter::getText (float normalisedValue, int maximumStringLength) const

@@ -57,10 +57,14 @@ public:
         /** Message thread: applies a value that another thread set in "queue" mode, if still the newest. */
         void applyPendingWidgetValue();
 
-        /** The channel written, the texts around the value; fixed for the parameter's life, so any
-            thread may read them.
-        */
-        const juce::String channel, prefix, postfix;
+        /** The channel written; any thread may ask. */
+        juce::String getChannel() const;
+
+        /** Message thread: the channel to write from now on (a reload renamed the widget's channel). */
+        void setChannel (const juce::String& newChannel);
+
+        /** The texts around the value; fixed for the parameter's life, so any thread may read them. */
+        const juce::String prefix, postfix;
 
         /** The value in the widget's range, not normalised. */
         std::atomic<float> currentValue;
@@ -76,6 +80,10 @@ public:
 
     private:
         void postToWidget (float widgetValue);
+
+        // Held only to copy or swap the text (a reference count), so no reader waits for long.
+        mutable juce::SpinLock channelLock;
+        juce::String channel;
 
         /** Numbers every "queue" mode post; only the newest one reaches the widget. Shared with the
             posted functions, which may outlive the parameter.

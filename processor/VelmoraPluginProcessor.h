@@ -193,6 +193,9 @@ private:
     // Written on the message thread, read by any.
     std::atomic<bool> editorOpen{ false };
 
+    /** Takes the values that reached the channels since the last widget update into the tree. */
+    void bringWidgetTreeUpToDate();
+
     // What the saved state needs of the processor (ProcessorState.cpp).
     juce::ValueTree getStateWidgetTree() override { return widgetTree; }
     juce::File getStateDocumentFolder() const override;
@@ -203,8 +206,8 @@ private:
     std::optional<juce::String> getStateJsonText() override { return getJsonStateText(); }
     void setStateJsonText (const juce::String& text) override { setJsonStateText (text); }
     juce::String getStatePresetName() const override { return currentPresetName; }
-    void setStatePresetName (const juce::String& name) override { currentPresetName = name; }
-    void setStateResizeComboIndex (int index) override { resizeComboIndex = index; }
+    void setStatePresetName (const juce::String& name) override { setCurrentPresetName (name); }
+    void setStateResizeComboIndex (int index) override { setResizeComboIndex (index); }
 
     VelmoraPluginState pluginState{ static_cast<PluginStateHost&> (*this) };
 

@@ -304,6 +304,8 @@ void VelmoraPluginProcessor::rebindPluginParameters()
             if (! rebound[(size_t) i] && pluginParameters.getUnchecked (i)->parameterId == description.parameterId)
             {
                 pluginParameters.getUnchecked (i)->hostParameter->widgetTree = description.node;
+                // The widget may keep its name under a new channel; the new one is written from now on.
+                pluginParameters.getUnchecked (i)->hostParameter->setChannel (description.channel);
                 rebound[(size_t) i] = true;
                 break;
             }
@@ -376,7 +378,7 @@ void VelmoraPluginProcessor::updateValueFromChannel (juce::ValueTree node, const
 
     if (passToHost)
         for (auto* holder : pluginParameters)
-            if (holder->hostParameter->channel == channel)
+            if (holder->hostParameter->getChannel() == channel)
                 setInsideGesture (*holder, channelValue);
 }
 
@@ -535,7 +537,7 @@ void VelmoraPluginProcessor::applyQueuedWidgetUpdates()
 
         for (auto* holder : pluginParameters)
         {
-            if (holder->hostParameter->channel != channelName)
+            if (holder->hostParameter->getChannel() != channelName)
                 continue;
 
             if (keepsGestureOpen && holder->gestureInProgress)

@@ -12,7 +12,7 @@ PACKAGES=(
     # JUCE and what its Linux modules link
     juce-modules-source
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
-    libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
+    libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxtst-dev
     libxrender-dev libgl-dev libgl1-mesa-dev mesa-common-dev libglu1-mesa-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     # Csound with double samples

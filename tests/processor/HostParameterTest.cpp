@@ -272,7 +272,7 @@ TEST (HostParameters, WidgetsGiveOneOrTwoParametersByType)
         const auto& range = holder.hostParameter->getNormalisableRange();
         SCOPED_TRACE (e.parameterId);
         EXPECT_EQ (holder.parameterId, e.parameterId);
-        EXPECT_EQ (holder.hostParameter->channel, e.channel);
+        EXPECT_EQ (holder.hostParameter->getChannel(), e.channel);
         EXPECT_EQ (holder.hostParameter->getName (100), e.channel) << "the host sees the channel as the name";
         EXPECT_EQ (range.start, e.start);
         EXPECT_EQ (range.end, e.end);
@@ -354,4 +354,16 @@ TEST (HostParameters, AReloadBindsTheParametersToTheNewNodes)
     EXPECT_TRUE (LoadedWidgets::dispatchUntil ([&]
                                                { return getWidgetNumberProperty (newNode, VelmoraIds::value) == 3.0f; }));
     EXPECT_EQ (getWidgetNumberProperty (firstNode, VelmoraIds::value), 1.0f);
+}
+
+TEST (HostParameters, AReloadThatRenamesAChannelWritesTheNewOne)
+{
+    LoadedWidgets loaded ("hslider channel(\"oldLevel\") name(\"level\") range(0, 10, 1)");
+    loaded.document.replaceWithText (makeCsd ("ksmps = 32\nnchnls = 2\n0dbfs = 1\ninstr 1\nendin", "f 0 3600",
+                                              "hslider channel(\"newLevel\") name(\"level\") range(0, 10, 1)"));
+    loaded.processor->loadCsd (loaded.document, false);
+
+    loaded.parameter ("level").setValue (0.5f);
+    EXPECT_EQ (loaded.channel ("newLevel"), 5.0);
+    EXPECT_NE (loaded.channel ("oldLevel"), 5.0) << "the old channel is no longer written";
 }

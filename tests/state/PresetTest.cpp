@@ -60,7 +60,7 @@ TEST_F (Presets, ResavingKeepsPositionsAndGeneratedNamesNeverOverwrite)
     ASSERT_TRUE (save ("Lead").wasOk());
     ASSERT_TRUE (save ("Bass").wasOk());
 
-    setWidgetNumberProperty (loaded.node ("gain"), VelmoraIds::value, 0.25f);
+    loaded.parameter ("gain").setValue (0.25f);
     ASSERT_TRUE (save ("Lead").wasOk());
 
     juce::String generated;
@@ -247,7 +247,7 @@ TEST_F (Presets, SavingWritesThroughATemporarySibling)
     // A file that cannot be replaced (its folder is read-only) keeps its old contents.
     const auto before = fileBytes (file);
     loaded.folder.folder.setReadOnly (true);
-    setWidgetNumberProperty (loaded.node ("gain"), VelmoraIds::value, 0.1f);
+    loaded.parameter ("gain").setValue (0.1f);
     const auto saved = save ("Lead");
     loaded.folder.folder.setReadOnly (false);
 

@@ -1,0 +1,159 @@
+// JUCE comes before X11, whose macros would otherwise rename JUCE's classes.
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "state/VelmoraPluginState.h"
+
+#include "ProgramRun.h"
+#include "ProgramScreen.h"
+
+#include <csignal>
+
+using namespace ProgramProcess;
+
+namespace
+{
+const juce::Colour formColour (32, 34, 44);
+
+const juce::String restartDocument = "<Velmora>\nform size(300, 160), caption(\"Restart\"), colour(32, 34, 44)\n"
+                                     "hslider bounds(20, 60, 260, 40), channel(\"level\"), range(0, 1, 0.2), valueTextBox(0)\n"
+                                     "</Velmora>\n<CsoundSynthesizer>\n<CsOptions>\n-n -d -m0\n</CsOptions>\n<CsInstruments>\n"
+                                     "ksmps = 32\nnchnls = 2\n0dbfs = 1\ninstr 1\n  outs a(0), a(0)\nendin\n"
+                                     "</CsInstruments>\n<CsScore>\ni 1 0 3600\n</CsScore>\n</CsoundSynthesizer>\n";
+
+/** The state block the holder saved in its settings file; empty when there is none. */
+std::unique_ptr<juce::XmlElement> savedState (const juce::File& settingsFile)
+{
+    const auto settings = juce::parseXML (settingsFile);
+    juce::MemoryBlock block;
+    std::unique_ptr<juce::XmlElement> state;
+
+    if (settings != nullptr)
+        for (const auto* value : settings->getChildWithTagNameIterator ("VALUE"))
+            if (value->getStringAttribute ("name") == "filterState" && block.fromBase64Encoding (value->getStringAttribute ("val")))
+                VelmoraPluginState::decodeStateBlock (block.getData(), (int) block.getSize(), state);
+
+    return state;
+}
+
+/** A settings file holding a state block with nothing but the instrument's JSON text. */
+void writeSettingsWithJsonText (const juce::File& settingsFile, const juce::String& jsonText)
+{
+    juce::XmlElement state ("VELMORA_PRESETS");
+    state.setAttribute ("velmoraJSONData", jsonText);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (state, block);
+
+    juce::XmlElement settings ("PROPERTIES");
+    auto* value = settings.createNewChildElement ("VALUE");
+    value->setAttribute ("name", "filterState");
+    value->setAttribute ("val", block.toBase64Encoding());
+    settings.writeTo (settingsFile);
+}
+
+/** Waits for the form and returns the screen with it; the form's bounds go to form. */
+juce::Image waitForForm (ProgramRun& run, ScreenReader& screen, juce::Rectangle<int>& form)
+{
+    juce::Image shot;
+    waitUntil ([&]
+               {
+                   shot = screen.capture();
+                   form = boundsOfColour (shot, formColour);
+                   return ! run.program.isRunning() || form.getWidth() >= 300; },
+               60000);
+    juce::Thread::sleep (500); // the first paints settle
+    shot = screen.capture();
+    return shot;
+}
+
+/** The mean x of the slider's light thumb in an image of the slider; -1 when none shows. */
+double thumbPosition (const juce::Image& slider)
+{
+    double sum = 0.0;
+    int count = 0;
+
+    for (int y = 0; y < slider.getHeight(); ++y)
+    {
+        for (int x = 0; x < slider.getWidth(); ++x)
+        {
+            const auto pixel = slider.getPixelAt (x, y);
+
+            if (pixel.getRed() > 180 && pixel.getGreen() > 180 && pixel.getBlue() > 180)
+            {
+                sum += x;
+                ++count;
+            }
+        }
+    }
+
+    return count > 0 ? sum / count : -1.0;
+}
+
+bool quit (ProgramRun& run)
+{
+    int exitCode = -1;
+    return run.program.sendSignal (SIGTERM) && run.program.waitForExit (10000, exitCode) && exitCode == 0;
+}
+} // namespace
+
+// Quit and start again: the moved slider and the instrument's JSON text come back.
+TEST (ProgramRestart, MovedSliderAndJsonTextComeBackAfterQuitAndRestart)
+{
+    ProgramRun first ("VelmoraRestart");
+    ASSERT_TRUE (first.getDocument().replaceWithText (restartDocument));
+    writeSettingsWithJsonText (first.getSettingsFile(), "{\"scene\": 7}");
+
+    ASSERT_TRUE (first.start());
+    ASSERT_TRUE (first.waitForWindow (60000)) << first.getLog();
+
+    juce::Rectangle<int> form;
+    juce::Image before, moved;
+    juce::Rectangle<int> sliderArea;
+    {
+        ScreenReader screen (first.getDisplayName());
+        ASSERT_TRUE (screen.isOpen());
+
+        before = waitForForm (first, screen, form);
+        ASSERT_EQ (form.getWidth(), 300) << first.getLog();
+        sliderArea = juce::Rectangle<int> (20, 60, 260, 40) + form.getPosition();
+
+        // Pressed near the slider's left end and dragged three quarters of the way along.
+        screen.drag ({ sliderArea.getX() + 40, sliderArea.getCentreY() }, { sliderArea.getX() + 200, sliderArea.getCentreY() });
+        moved = screen.capture();
+    }
+
+    ASSERT_GT (thumbPosition (moved.getClippedImage (sliderArea)) - thumbPosition (before.getClippedImage (sliderArea)), 50.0)
+        << "the drag did not move the slider";
+    ASSERT_TRUE (quit (first)) << first.getLog();
+
+    const auto afterFirst = savedState (first.getSettingsFile());
+    ASSERT_NE (afterFirst, nullptr) << first.getSettingsFile().loadFileAsString();
+    const auto level = afterFirst->getDoubleAttribute ("level", -1.0);
+    EXPECT_GT (level, 0.4) << "the moved value was saved";
+    EXPECT_EQ (afterFirst->getStringAttribute ("velmoraJSONData"), "{\"scene\": 7}");
+
+    // The second run starts from the settings the first one left.
+    ProgramRun second ("VelmoraRestart");
+    ASSERT_TRUE (second.getDocument().replaceWithText (restartDocument));
+    ASSERT_TRUE (first.getSettingsFile().copyFileTo (second.getSettingsFile()));
+    ASSERT_TRUE (second.start());
+    ASSERT_TRUE (second.waitForWindow (60000)) << second.getLog();
+
+    {
+        ScreenReader screen (second.getDisplayName());
+        juce::Rectangle<int> secondForm;
+        const auto shown = waitForForm (second, screen, secondForm);
+        ASSERT_EQ (secondForm.getWidth(), 300) << second.getLog();
+        const auto secondSlider = juce::Rectangle<int> (20, 60, 260, 40) + secondForm.getPosition();
+
+        // The slider's thumb is drawn where it was left, not at its default.
+        const auto now = thumbPosition (shown.getClippedImage (secondSlider));
+        EXPECT_NEAR (now, thumbPosition (moved.getClippedImage (sliderArea)), 1.5) << "the slider is not where the first run left it";
+        EXPECT_GT (std::abs (now - thumbPosition (before.getClippedImage (sliderArea))), 50.0);
+    }
+
+    ASSERT_TRUE (quit (second)) << second.getLog();
+    const auto afterSecond = savedState (second.getSettingsFile());
+    ASSERT_NE (afterSecond, nullptr);
+    EXPECT_DOUBLE_EQ (afterSecond->getDoubleAttribute ("level", -1.0), level);
+    EXPECT_EQ (afterSecond->getStringAttribute ("velmoraJSONData"), "{\"scene\": 7}") << "the JSON text outlived a second engine";
+}
