@@ -8,6 +8,8 @@
 #include "model/VelmoraUtilities.h"
 #include "model/WidgetDeclarationParser.h"
 #include "model/WidgetProperties.h"
+#include "opcodes/FrameworkOpcodes.h"
+#include "opcodes/PublishedWidgetTree.h"
 #include "opcodes/WidgetUpdateQueue.h"
 
 // The one reach upward: the processor makes its own editor.
@@ -21,7 +23,6 @@ namespace
 const juce::String velmoraVersion{ "2.8.100" };
 
 constexpr const char* jsonStateGlobalName = "velmoraData";
-constexpr const char* widgetTreeGlobalName = "velmoraWidgetsValueTree";
 
 /** True when a widget of the tree is a signal display, which needs the engine's graph windows. */
 bool declaresSignalDisplay (const juce::ValueTree& widgetTree)
@@ -279,7 +280,9 @@ void CsoundPluginProcessor::resetCsound()
             keptJsonStateText = **slot;
 
         destroyPointerGlobal<std::string> (*csound, jsonStateGlobalName);
-        destroyPointerGlobal<juce::ValueTree> (*csound, widgetTreeGlobalName);
+        // The published tree belongs to the processor; only the engine's pointer to it goes.
+        if (csound->QueryGlobalVariable (widgetTreeGlobalName) != nullptr)
+            csound->DestroyGlobalVariable (widgetTreeGlobalName);
         destroyWidgetUpdateQueue (csound->GetCsound());
     }
 
@@ -297,8 +300,16 @@ void CsoundPluginProcessor::createCsoundGlobals (juce::ValueTree widgetTree)
     if (csound->QueryGlobalVariable (jsonStateGlobalName) == nullptr)
         createPointerGlobal (*csound, jsonStateGlobalName, new std::string (keptJsonStateText));
 
+    // Opcodes read the copy of the widget tree that the message thread publishes, never the tree itself.
+    publishedWidgetTree.attach (widgetTree);
+
     if (csound->QueryGlobalVariable (widgetTreeGlobalName) == nullptr)
-        createPointerGlobal (*csound, widgetTreeGlobalName, new juce::ValueTree (widgetTree));
+    {
+        csound->CreateGlobalVariable (widgetTreeGlobalName, sizeof (PublishedWidgetTree*));
+
+        if (auto* slot = static_cast<PublishedWidgetTree**> (csound->QueryGlobalVariable (widgetTreeGlobalName)))
+            *slot = &publishedWidgetTree;
+    }
 
     getWidgetUpdateQueue (csound->GetCsound());
 }
@@ -331,7 +342,7 @@ void CsoundPluginProcessor::setJsonStateText (const juce::String& text)
 
 void CsoundPluginProcessor::registerFrameworkOpcodes()
 {
-    // The framework opcodes are registered here once they exist; the engine needs nothing else.
+    ::registerFrameworkOpcodes (csound->GetCsound());
 }
 
 void CsoundPluginProcessor::compileEncipheredBlocks (const juce::File&)

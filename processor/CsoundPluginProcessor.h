@@ -16,6 +16,7 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 #include "EngineMidi.h"
 #include "SequencerMatrix.h"
 #include "SignalDisplayStore.h"
+#include "opcodes/PublishedWidgetTree.h"
 
 /** The audio processor that owns one Csound engine at a time: it compiles a document with the
     program's options, runs the engine one control period at a time inside the audio callback and
@@ -230,6 +231,8 @@ protected:
     int latencySetting = 32;
     juce::File csdFile;
     juce::File workingDirectory;
+    /** The copy of the widget tree that the engine's opcodes read; outlives every engine. */
+    PublishedWidgetTree publishedWidgetTree;
     std::unique_ptr<juce::FileLogger> fileLogger;
 
     /** The JSON state text last restored, saved or left by an engine; seeds every new engine. */

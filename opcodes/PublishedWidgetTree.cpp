@@ -1,0 +1,161 @@
+#include "PublishedWidgetTree.h"
+
+#include "model/VelmoraIdentifiers.h"
+#include "model/WidgetProperties.h"
+
+#include <csound.h>
+
+PublishedWidgetTree::PublishedWidgetTree() = default;
+
+PublishedWidgetTree::~PublishedWidgetTree()
+{
+    live.removeListener (this);
+    cancelPendingUpdate();
+    stopTimer();
+    delete current.exchange (nullptr);
+    retired.clear();
+}
+
+void PublishedWidgetTree::attach (juce::ValueTree liveTree)
+{
+    if (live != liveTree)
+    {
+        live.removeListener (this);
+        live = liveTree;
+        live.addListener (this);
+    }
+
+    publish();
+}
+
+void PublishedWidgetTree::publish()
+{
+    auto fresh = std::make_unique<juce::ValueTree> (live.createCopy());
+
+    if (auto* old = current.exchange (fresh.release()))
+        retired.emplace_back (old);
+
+    reclaim();
+}
+
+void PublishedWidgetTree::reclaim()
+{
+    // A reader that counted itself before the exchange may still hold a replaced copy; one that
+    // counts itself later sees the new one, so a count of 0 means no replaced copy is in use.
+    if (readers.load() == 0)
+        retired.clear();
+
+    if (retired.empty())
+        stopTimer();
+    else if (! isTimerRunning())
+        startTimer (20);
+}
+
+void PublishedWidgetTree::timerCallback()
+{
+    reclaim();
+}
+
+void PublishedWidgetTree::handleAsyncUpdate()
+{
+    appendHandedOverWidgets();
+    publish();
+}
+
+void PublishedWidgetTree::appendHandedOverWidgets()
+{
+    juce::Array<juce::ValueTree> nodes;
+
+    {
+        const juce::ScopedLock sl (handedOverLock);
+        nodes.swapWith (handedOver);
+    }
+
+    for (auto& node : nodes)
+        if (live.isValid())
+            live.appendChild (node, nullptr);
+}
+
+void PublishedWidgetTree::addWidget (juce::ValueTree node)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        appendHandedOverWidgets();
+
+        if (live.isValid())
+            live.appendChild (node, nullptr);
+
+        publish();
+        return;
+    }
+
+    {
+        const juce::ScopedLock sl (handedOverLock);
+        handedOver.add (node);
+    }
+
+    triggerAsyncUpdate();
+}
+
+bool PublishedWidgetTree::hasWidgetWithChannel (const juce::String& channel) const
+{
+    if (channel.isEmpty())
+        return false;
+
+    {
+        const Reader reader (*this);
+
+        for (const auto& child : reader.getTree())
+            if (getWidgetStringProperty (child, VelmoraIds::channel) == channel)
+                return true;
+    }
+
+    const juce::ScopedLock sl (handedOverLock);
+
+    for (const auto& node : handedOver)
+        if (getWidgetStringProperty (node, VelmoraIds::channel) == channel)
+            return true;
+
+    return false;
+}
+
+//==============================================================================
+PublishedWidgetTree::Reader::Reader (const PublishedWidgetTree& ownerToRead) noexcept
+    : owner (ownerToRead)
+{
+    owner.readers.fetch_add (1);
+    tree = owner.current.load();
+}
+
+PublishedWidgetTree::Reader::~Reader()
+{
+    owner.readers.fetch_sub (1);
+}
+
+const juce::ValueTree& PublishedWidgetTree::Reader::getTree() const noexcept
+{
+    static const juce::ValueTree none;
+    return tree != nullptr ? *tree : none;
+}
+
+juce::ValueTree PublishedWidgetTree::Reader::findWidget (const char* channel) const
+{
+    if (channel == nullptr || *channel == 0)
+        return {};
+
+    // Compared as text, so no Identifier is made on the engine's thread.
+    for (const auto& child : getTree())
+        if (child.getType().toString() == channel)
+            return child;
+
+    return {};
+}
+
+PublishedWidgetTree* findPublishedWidgetTree (CSOUND* csound)
+{
+    if (csound == nullptr)
+        return nullptr;
+
+    auto* slot = static_cast<PublishedWidgetTree**> (csoundQueryGlobalVariable (csound, widgetTreeGlobalName));
+    return slot != nullptr ? *slot : nullptr;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+/** The copy of the widget tree that opcodes read. The message thread owns the live tree and
+    publishes a deep copy of it whenever it changes; the engine's thread reads the newest copy
+    without waiting and without allocating (a reader count keeps a copy alive while it is read,
+    and the message thread frees replaced copies once no reader holds them).
+
+    Widgets that an opcode adds are handed over: appended at once when the opcode runs on the
+    message thread, otherwise kept until the message thread appends them.
+*/
+typedef struct CSOUND_ CSOUND;
+
+class PublishedWidgetTree : private juce::ValueTree::Listener,
+                            private juce::AsyncUpdater,
+                            private juce::Timer
+{
+public:
+    PublishedWidgetTree();
+    ~PublishedWidgetTree() override;
+
+    /** Follows the live tree from now on and publishes a copy of it (message thread). */
+    void attach (juce::ValueTree liveTree);
+
+    /** Publishes a copy of the live tree now (message thread). */
+    void publish();
+
+    /** The newest published copy, held for as long as the reader lives. Any thread. */
+    class Reader
+    {
+    public:
+        explicit Reader (const PublishedWidgetTree& owner) noexcept;
+        ~Reader();
+
+        /** The published widget tree (invalid when nothing was published). */
+        const juce::ValueTree& getTree() const noexcept;
+
+        /** The published child whose type is the channel text, or an invalid tree. */
+        juce::ValueTree findWidget (const char* channel) const;
+
+    private:
+        const PublishedWidgetTree& owner;
+        const juce::ValueTree* tree;
+
+        JUCE_DECLARE_NON_COPYABLE (Reader)
+    };
+
+    /** True when a published or a handed-over widget has this non-empty "channel" text. */
+    bool hasWidgetWithChannel (const juce::String& channel) const;
+
+    /** Adds the node to the live tree: at once on the message thread, else on its next turn. */
+    void addWidget (juce::ValueTree node);
+
+    /** The live tree (message thread only). */
+    juce::ValueTree getLiveTree() const { return live; }
+
+private:
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { triggerAsyncUpdate(); }
+    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { triggerAsyncUpdate(); }
+    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { triggerAsyncUpdate(); }
+    void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override { triggerAsyncUpdate(); }
+    void handleAsyncUpdate() override;
+    void timerCallback() override;
+
+    void appendHandedOverWidgets();
+    void reclaim();
+
+    juce::ValueTree live;
+    std::atomic<juce::ValueTree*> current{ nullptr };
+    mutable std::atomic<int> readers{ 0 };
+    std::vector<std::unique_ptr<juce::ValueTree>> retired;
+
+    juce::CriticalSection handedOverLock;
+    juce::Array<juce::ValueTree> handedOver;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PublishedWidgetTree)
+};
+
+/** The name of the engine global variable that points to the processor's published widget tree. */
+inline constexpr const char* widgetTreeGlobalName = "velmoraWidgetsValueTree";
+
+/** The published widget tree the engine's global points to, or null when the engine has none. */
+PublishedWidgetTree* findPublishedWidgetTree (CSOUND* csound);
