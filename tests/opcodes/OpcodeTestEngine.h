@@ -10,6 +10,15 @@
 
 #include <string>
 
+namespace juce
+{
+/** Test failures show a list of texts as its texts. */
+inline void PrintTo (const StringArray& texts, std::ostream* os)
+{
+    *os << "{ " << texts.joinIntoString (" | ") << " }";
+}
+} // namespace juce
+
 /** A real engine with the program's opcodes, compiling orchestra text given by a test, with an
     optional widget tree published to the opcodes the way the processor publishes it.
 */

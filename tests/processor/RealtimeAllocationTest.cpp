@@ -1,4 +1,5 @@
 #include "ProcessorTestHelpers.h"
+#include "WidgetSyncFixtures.h"
 #include "processor/VelmoraPluginProcessor.h"
 
 #include <atomic>
@@ -331,5 +332,67 @@ TEST (RealtimeAudio, DrawingSignalGraphsAllocatesNothingPerBlock)
 
     EXPECT_EQ (allocationCount.load(), 0);
     EXPECT_TRUE (processor.consumeSignalUpdateFlag ("asig")) << "the graph kept being drawn";
+#endif
+}
+
+// The program's own control-rate opcodes read and write widgets every control period without
+// allocating: channel reads and writes, change triggers, the coalescing value post and reads of
+// the published widget tree.
+TEST (RealtimeAudio, ControlRateWidgetOpcodesAllocateNothing)
+{
+#if ! VELMORA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the sanitizer owns the allocator in this build";
+#else
+    LoadedWidgets loaded ("rslider bounds(10, 20, 100, 30), channel(\"gain\"), range(0, 1, 0.25)\n"
+                          "rslider bounds(120, 20, 100, 30), channel(\"cutoff\"), range(0, 2, 0.5)",
+                          "ksmps = 32\nnchnls = 2\n0dbfs = 1\n"
+                          "instr 1\n"
+                          "  Snames[] fillarray \"gain\", \"cutoff\"\n"
+                          "  kgain velmoraGetValue \"gain\"\n"
+                          "  kv, kt velmoraGetValue \"gain\"\n"
+                          "  kvalues[] velmoraGetValue Snames\n"
+                          "  kall[], ktrigs[] velmoraGetValue Snames\n"
+                          "  kindex, kchanged velmoraChanged Snames\n"
+                          "  kcross, kcrossed velmoraChanged Snames, 0.5, 2\n"
+                          "  velmoraSetValue \"cutoff\", kgain * 2\n"
+                          "  kleft velmoraGet \"gain\", \"left\"\n"
+                          "  kplain velmoraGet \"gain\"\n"
+                          "  kc, kct velmoraGet \"gain\"\n"
+                          "  velmoraSet 0, \"gain\", \"alpha\", 0.5\n"
+                          "  chnset kleft + kplain + kc + kv + kvalues[1] + kall[0] + kindex + kcross, \"sum\"\n"
+                          "  a1 poscil 0.1, 220\n"
+                          "  outs a1, a1\n"
+                          "endin\n",
+                          "i 1 0 3600");
+    auto& processor = *loaded.processor;
+    ASSERT_TRUE (processor.csdCompiledWithoutError());
+    processor.prepareToPlay (44100.0, 256);
+
+    constexpr int blockSize = 256;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+
+    auto runBlocks = [&] (int count, bool counted)
+    {
+        for (int block = 0; block < count; ++block)
+        {
+            // The widget side moves the watched channel now and then.
+            processor.getCsound()->SetControlChannel ("gain", (block / 10) % 2 == 0 ? 0.2 : 0.8);
+            const ScopedAllocationCounter counter;
+            if (! counted)
+                countingAllocations = false;
+
+            processor.processBlock (buffer, midi);
+        }
+    };
+
+    runBlocks (50, false); // the opcodes size their arrays and keep their texts once
+    allocationCount = 0;
+    runBlocks (1000, true);
+
+    EXPECT_EQ (allocationCount.load(), 0);
+    EXPECT_EQ (processor.getCsound()->GetControlChannel ("cutoff"), 1.6) << "the opcodes must be running";
+    EXPECT_GT (buffer.getMagnitude (0, 0, blockSize), 0.0f);
 #endif
 }

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "opcodes/PublishedWidgetTree.h"
+
+#include <atomic>
+#include <thread>
+
+// A reader on another thread always sees a whole published copy, while the message thread keeps
+// changing the live tree and publishing; replaced copies are freed once no reader holds them.
+TEST (PublishedWidgetTree, ReadersSeeWholeCopiesWhileTheTreeChanges)
+{
+    juce::ValueTree live ("VelmoraWidgetData");
+    juce::ValueTree widget ("gain");
+    widget.setProperty ("left", 0, nullptr);
+    widget.setProperty ("right", 0, nullptr);
+    live.appendChild (widget, nullptr);
+
+    PublishedWidgetTree published;
+    published.attach (live);
+
+    std::atomic<bool> stop{ false };
+    std::atomic<int> torn{ 0 }, reads{ 0 };
+
+    std::thread reader ([&]
+                        {
+                            while (! stop.load())
+                            {
+                                const PublishedWidgetTree::Reader read (published);
+                                const auto node = read.findWidget ("gain");
+                                if (node.isValid() && (int) node.getProperty ("left") != (int) node.getProperty ("right"))
+                                    ++torn;
+                                ++reads;
+                            } });
+
+    for (int i = 1; i <= 2000; ++i)
+    {
+        // Both properties change together on the live tree, then the copy is published.
+        widget.setProperty ("left", i, nullptr);
+        widget.setProperty ("right", i, nullptr);
+        published.publish();
+    }
+
+    while (reads.load() < 1000)
+        std::this_thread::yield();
+
+    stop = true;
+    reader.join();
+
+    EXPECT_EQ (torn.load(), 0);
+    const PublishedWidgetTree::Reader last (published);
+    EXPECT_EQ ((int) last.findWidget ("gain").getProperty ("left"), 2000);
+    EXPECT_FALSE (last.findWidget ("other").isValid());
+}
+
+// A change of the live tree is published on the message thread's next turn without being asked.
+TEST (PublishedWidgetTree, ChangesArePublishedByTheMessageThread)
+{
+    juce::ValueTree live ("VelmoraWidgetData");
+    PublishedWidgetTree published;
+    published.attach (live);
+
+    live.appendChild (juce::ValueTree ("late"), nullptr);
+    EXPECT_FALSE (PublishedWidgetTree::Reader (published).findWidget ("late").isValid());
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (PublishedWidgetTree::Reader (published).findWidget ("late").isValid());
+}
