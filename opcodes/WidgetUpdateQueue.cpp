@@ -12,22 +12,43 @@ void WidgetUpdateQueue::post (const QueuedWidgetUpdate& entry)
     entries.add (entry);
 }
 
-void WidgetUpdateQueue::postValue (const QueuedWidgetUpdate& entry)
+static bool replacesValueOf (const QueuedWidgetUpdate& queued, const QueuedWidgetUpdate& entry) noexcept
+{
+    return queued.replaceable && queued.identifier == entry.identifier && queued.channel == entry.channel;
+}
+
+void WidgetUpdateQueue::postValue (const QueuedWidgetUpdate& entry, ValuePosition* position)
 {
     const juce::ScopedLock sl (entries.getLock());
-    bool matched = false;
 
-    for (auto& queued : entries)
+    // Only this call makes replaceable entries, and it appends one only when none matches, so at
+    // most one entry matches; entries are never moved before the queue is taken, so a position
+    // from the poster's previous post still names that entry.
+    if (position != nullptr && position->generation == generation && juce::isPositiveAndBelow (position->index, entries.size()) && replacesValueOf (entries.getReference (position->index), entry))
     {
-        if (queued.replaceable && queued.identifier == entry.identifier && queued.channel == entry.channel)
+        entries.getReference (position->index).value = entry.value;
+        return;
+    }
+
+    int matched = -1;
+
+    for (int i = 0; i < entries.size(); ++i)
+    {
+        if (replacesValueOf (entries.getReference (i), entry))
         {
-            queued.value = entry.value;
-            matched = true;
+            entries.getReference (i).value = entry.value;
+            matched = i;
         }
     }
 
-    if (! matched)
+    if (matched < 0)
+    {
+        matched = entries.size();
         entries.add (entry);
+    }
+
+    if (position != nullptr)
+        *position = { matched, generation };
 }
 
 juce::Array<QueuedWidgetUpdate> WidgetUpdateQueue::takeAll()
@@ -40,6 +61,7 @@ juce::Array<QueuedWidgetUpdate> WidgetUpdateQueue::takeAll()
         taken.add (std::move (queued));
 
     entries.clearQuick();
+    ++generation;
     return taken;
 }
 
@@ -96,9 +118,9 @@ void postWidgetUpdate (WidgetUpdateQueue& queue, const QueuedWidgetUpdate& entry
     queue.post (entry);
 }
 
-void postValueUpdate (WidgetUpdateQueue& queue, const QueuedWidgetUpdate& entry)
+void postValueUpdate (WidgetUpdateQueue& queue, const QueuedWidgetUpdate& entry, WidgetUpdateQueue::ValuePosition* position)
 {
-    queue.postValue (entry);
+    queue.postValue (entry, position);
 }
 
 juce::Array<QueuedWidgetUpdate> takeAllWidgetUpdates (WidgetUpdateQueue& queue)

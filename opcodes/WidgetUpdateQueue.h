@@ -28,10 +28,19 @@ public:
     /** Appends a copy of the entry. */
     void post (const QueuedWidgetUpdate& entry);
 
+    /** Where a poster's last value entry stands, so its next post need not search the queue. */
+    struct ValuePosition
+    {
+        int index = -1;
+        juce::uint32 generation = 0;
+    };
+
     /** Replaces the value of every replaceable entry with the same identifier and channel;
         appends the entry when there is none, so each widget has at most one queued value.
+        A position kept from the poster's previous post finds that entry without a search while
+        the queue has not been taken since.
     */
-    void postValue (const QueuedWidgetUpdate& entry);
+    void postValue (const QueuedWidgetUpdate& entry, ValuePosition* position = nullptr);
 
     /** Removes and returns every entry, in posting order. */
     juce::Array<QueuedWidgetUpdate> takeAll();
@@ -41,6 +50,7 @@ public:
 
 private:
     juce::Array<QueuedWidgetUpdate, juce::CriticalSection> entries;
+    juce::uint32 generation = 1; // advanced by every take, which invalidates kept positions
 
     JUCE_DECLARE_NON_COPYABLE (WidgetUpdateQueue)
 };
@@ -61,7 +71,7 @@ void destroyWidgetUpdateQueue (CSOUND* csound);
 void postWidgetUpdate (WidgetUpdateQueue& queue, const QueuedWidgetUpdate& entry);
 
 /** Posts a widget value, coalescing with a queued value for the same widget. */
-void postValueUpdate (WidgetUpdateQueue& queue, const QueuedWidgetUpdate& entry);
+void postValueUpdate (WidgetUpdateQueue& queue, const QueuedWidgetUpdate& entry, WidgetUpdateQueue::ValuePosition* position = nullptr);
 
 /** Takes every queued entry, leaving the queue empty. */
 juce::Array<QueuedWidgetUpdate> takeAllWidgetUpdates (WidgetUpdateQueue& queue);

@@ -10,14 +10,14 @@ using namespace OpcodeSupport;
 
 namespace
 {
-    void postValue (csnd::Csound* csound, const juce::String& channel, juce::var value)
+    void postValue (csnd::Csound* csound, const juce::String& channel, juce::var value, WidgetUpdateQueue::ValuePosition* position = nullptr)
     {
         QueuedWidgetUpdate entry;
         entry.identifier = VelmoraIds::value;
         entry.channel = channel;
         entry.value = std::move (value);
         entry.replaceable = true;
-        postValueUpdate (getWidgetUpdateQueue (engineOf (csound)), entry);
+        postValueUpdate (getWidgetUpdateQueue (engineOf (csound)), entry, position);
     }
 
     /** Steps shared by the set forms: false when the form stops before writing anything. */
@@ -72,7 +72,10 @@ int SetNumber::run (bool triggered)
 
     // Performance forms keep the channel's juce::String, so a steady post allocates nothing.
     if (triggered)
-        postValue (csound, instanceData<CachedText, SetNumber, &SetNumber::channelText> (csound, *this).get (name), (double) args[1]);
+    {
+        auto& k = instanceData<Kept, SetNumber, &SetNumber::kept> (csound, *this);
+        postValue (csound, k.channel.get (name), (double) args[1], &k.position);
+    }
     else
         postValue (csound, stringOf (channel), (double) args[1]);
 

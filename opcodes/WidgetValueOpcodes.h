@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OpcodeSupport.h"
+#include "WidgetUpdateQueue.h"
 
 /*  Widget values through their channels: velmoraSetValue writes a channel and posts the value for
     the widget; velmoraGetValue and velmoraChanged read channels, with change triggers. Where two
@@ -16,7 +17,14 @@ struct SetNumber : csnd::InPlug<3>
     int kperf() { return run (true); }
     int run (bool triggered);
 
-    OpcodeSupport::CachedText* channelText;
+    /** What a performance form keeps between posts: its channel text and its queue entry. */
+    struct Kept
+    {
+        OpcodeSupport::CachedText channel;
+        WidgetUpdateQueue::ValuePosition position;
+    };
+
+    Kept* kept;
 };
 
 /** "velmoraSetValue" "SS" (init) and "SSk" (every control period, acting on a trigger of 1). */

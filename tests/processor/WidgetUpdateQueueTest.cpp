@@ -92,3 +92,20 @@ TEST (WidgetUpdateQueue, ProducersOnAnotherThreadLoseNothing)
     for (int i = 0; i < posts; ++i)
         ASSERT_EQ ((int) taken[i].value, i) << "posting order is kept";
 }
+
+// A poster's kept position finds its entry without a search, but never an entry of another
+// widget once the queue has been taken and refilled.
+TEST (WidgetUpdateQueue, KeptPositionsNeverOutliveATake)
+{
+    WidgetUpdateQueue queue;
+    WidgetUpdateQueue::ValuePosition gainPosition, cutPosition;
+    postValueUpdate (queue, valueUpdate ("gain", 0.1), &gainPosition);
+    postValueUpdate (queue, valueUpdate ("cut", 0.2), &cutPosition);
+    postValueUpdate (queue, valueUpdate ("gain", 0.3), &gainPosition);
+    EXPECT_EQ (describe (takeAllWidgetUpdates (queue)), (juce::StringArray{ "gain.value=0.3", "cut.value=0.2" }));
+
+    postValueUpdate (queue, valueUpdate ("cut", 0.4), &cutPosition);
+    postValueUpdate (queue, valueUpdate ("gain", 0.5), &gainPosition);
+    postValueUpdate (queue, valueUpdate ("gain", 0.6), &gainPosition);
+    EXPECT_EQ (describe (takeAllWidgetUpdates (queue)), (juce::StringArray{ "cut.value=0.4", "gain.value=0.6" }));
+}
