@@ -240,19 +240,21 @@ void ignoreJpegMessage (j_common_ptr) {}
 juce::Image decodeJpeg (const void* data, size_t size, juce::Image& image)
 {
     // Everything with a destructor exists before the jumps are armed, so no jump skips one.
-    jpeg_decompress_struct info;
+    jpeg_decompress_struct info{};
     JpegErrors errors;
     info.err = jpeg_std_error (&errors.manager);
     errors.manager.error_exit = leaveJpegDecoding;
     errors.manager.output_message = ignoreJpegMessage;
-    jpeg_create_decompress (&info);
 
+    // Armed before the decoder is created: creating it can fail too. Destroying a decoder that was
+    // never fully created is safe.
     if (setjmp (errors.jump) != 0)
     {
         jpeg_destroy_decompress (&info);
         return {};
     }
 
+    jpeg_create_decompress (&info);
     jpeg_mem_src (&info, static_cast<const unsigned char*> (data), (unsigned long) size);
     jpeg_read_header (&info, TRUE);
     info.out_color_space = JCS_EXT_BGRA;
