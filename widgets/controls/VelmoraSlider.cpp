@@ -1,6 +1,7 @@
 #include "VelmoraSlider.h"
 
 #include "lookandfeel/DrawingProperties.h"
+#include "lookandfeel/ImageDecoding.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
 #include "processor/DocumentText.h"
@@ -312,16 +313,8 @@ void VelmoraSlider::initialiseFilmStrip()
     numFrames = frames;
     usesFilmStrip = true;
 
-    const auto hashCode = stripFile.getFullPathName().hashCode64();
-    filmStrip = juce::ImageCache::getFromHashCode (hashCode);
-
-    if (! filmStrip.isValid())
-    {
-        filmStrip = juce::ImageFileFormat::loadFrom (stripFile);
-
-        if (filmStrip.isValid())
-            juce::ImageCache::addImageToCache (filmStrip, hashCode);
-    }
+    // Shared through the image cache; a damaged or oversized file gives no filmstrip.
+    filmStrip = loadImageFileWithinLimits (stripFile);
 
     if (filmStrip.isValid())
     {
