@@ -287,6 +287,268 @@ juce::Image decodeJpeg (const void* data, size_t size, juce::Image& image)
     return image;
 }
 
+/** Reads a GIF's first frame: JUCE's own GIF reader indexes outside its buffers on ordinary
+    files, so the format is read here, every read checked against the data's end.
+*/
+class GifReader
+{
+public:
+    GifReader (const juce::uint8* dataToRead, size_t sizeOfData)
+        : bytes (dataToRead)
+        , size (sizeOfData)
+    {
+    }
+
+    juce::Image read()
+    {
+        if (size < 13 || ! isGif (bytes, size))
+            return {};
+
+        position = 10;
+        const auto screenFlags = next();
+        position = 13;
+        juce::uint32 globalColours[256]{};
+        int numGlobalColours = 0;
+
+        if ((screenFlags & 0x80) != 0 && ! readColourTable (globalColours, numGlobalColours, screenFlags))
+            return {};
+
+        int transparentIndex = -1;
+
+        while (position < size)
+        {
+            const auto block = next();
+
+            if (block == '!')
+            {
+                const auto label = next();
+
+                if (label == 0xf9 && position + 5 <= size && bytes[position] >= 4)
+                    transparentIndex = (bytes[position + 1] & 1) != 0 ? bytes[position + 4] : -1;
+
+                if (! skipSubBlocks())
+                    return {};
+            }
+            else if (block == ',')
+            {
+                return readFrame (globalColours, numGlobalColours, transparentIndex);
+            }
+            else
+            {
+                return {};
+            }
+        }
+
+        return {};
+    }
+
+private:
+    int next() { return position < size ? bytes[position++] : (failed = true, 0); }
+
+    bool readColourTable (juce::uint32* table, int& count, int flags)
+    {
+        count = 2 << (flags & 7);
+
+        if (position + (size_t) count * 3 > size)
+            return false;
+
+        for (int i = 0; i < count; ++i, position += 3)
+            table[i] = 0xff000000u | ((juce::uint32) bytes[position] << 16) | ((juce::uint32) bytes[position + 1] << 8) | bytes[position + 2];
+
+        return true;
+    }
+
+    bool skipSubBlocks()
+    {
+        while (position < size && bytes[position] != 0)
+            position += (size_t) bytes[position] + 1;
+
+        ++position;
+        return position <= size;
+    }
+
+    juce::Image readFrame (const juce::uint32* globalColours, int numGlobalColours, int transparentIndex)
+    {
+        if (position + 9 > size)
+            return {};
+
+        const auto width = readLittleEndian16 (bytes + position + 4);
+        const auto height = readLittleEndian16 (bytes + position + 6);
+        const auto flags = (int) bytes[position + 8];
+        position += 9;
+
+        if (width <= 0 || height <= 0)
+            return {};
+
+        juce::uint32 localColours[256]{};
+        int numLocalColours = 0;
+
+        if ((flags & 0x80) != 0 && ! readColourTable (localColours, numLocalColours, flags))
+            return {};
+
+        const auto* colours = numLocalColours > 0 ? localColours : globalColours;
+        const auto numColours = numLocalColours > 0 ? numLocalColours : numGlobalColours;
+
+        std::vector<juce::uint8> indices ((size_t) width * (size_t) height, 0);
+
+        if (! decodeLzw (indices))
+            return {};
+
+        juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+        const auto interlaced = (flags & 0x40) != 0;
+        int row = 0, pass = 0;
+
+        for (int y = 0; y < height; ++y)
+        {
+            auto* line = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (interlaced ? row : y));
+
+            for (int x = 0; x < width; ++x)
+            {
+                const auto index = (int) indices[(size_t) y * (size_t) width + (size_t) x];
+                const auto argb = index == transparentIndex || index >= numColours ? 0u : colours[index];
+                line[x] = juce::PixelARGB ((juce::uint8) (argb >> 24), (juce::uint8) (argb >> 16), (juce::uint8) (argb >> 8),
+                                           (juce::uint8) argb);
+            }
+
+            if (interlaced)
+                row = nextInterlacedRow (row, pass, height);
+        }
+
+        return image;
+    }
+
+    static int nextInterlacedRow (int row, int& pass, int height)
+    {
+        static const int steps[]{ 8, 8, 4, 2 };
+        static const int starts[]{ 0, 4, 2, 1 };
+        row += steps[pass];
+
+        while (row >= height && pass < 3)
+            row = starts[++pass];
+
+        return juce::jmin (row, height - 1);
+    }
+
+    /** The frame's LZW data into the indices; what the data leaves out stays index 0. */
+    bool decodeLzw (std::vector<juce::uint8>& indices)
+    {
+        const auto minimumCodeSize = next();
+
+        if (failed || minimumCodeSize < 1 || minimumCodeSize > 11)
+            return false;
+
+        const int clearCode = 1 << minimumCodeSize;
+        const int endCode = clearCode + 1;
+        std::vector<juce::uint16> prefix (4096, 0);
+        std::vector<juce::uint8> suffix (4096, 0), stack (4097, 0);
+
+        for (int i = 0; i < clearCode; ++i)
+            suffix[(size_t) i] = (juce::uint8) i;
+
+        int codeSize = minimumCodeSize + 1, nextCode = clearCode + 2, previous = -1;
+        juce::uint8 firstOfPrevious = 0;
+        juce::uint32 bitBuffer = 0;
+        int bitCount = 0;
+        size_t written = 0, blockLeft = 0;
+
+        while (written < indices.size())
+        {
+            while (bitCount < codeSize)
+            {
+                if (blockLeft == 0)
+                {
+                    if (position >= size || bytes[position] == 0)
+                        return true;
+
+                    blockLeft = bytes[position++];
+                }
+
+                if (position >= size)
+                    return true;
+
+                bitBuffer |= (juce::uint32) bytes[position++] << bitCount;
+                bitCount += 8;
+                --blockLeft;
+            }
+
+            const auto code = (int) (bitBuffer & ((1u << codeSize) - 1));
+            bitBuffer >>= codeSize;
+            bitCount -= codeSize;
+
+            if (code == clearCode)
+            {
+                codeSize = minimumCodeSize + 1;
+                nextCode = clearCode + 2;
+                previous = -1;
+                continue;
+            }
+
+            if (code == endCode)
+                return true;
+
+            if (previous < 0)
+            {
+                if (code >= clearCode)
+                    return true;
+
+                indices[written++] = (juce::uint8) code;
+                previous = code;
+                firstOfPrevious = (juce::uint8) code;
+                continue;
+            }
+
+            if (code > nextCode)
+                return true;
+
+            // Unwind the code's string onto the stack, last byte first.
+            size_t depth = 0;
+            auto current = code;
+
+            if (code == nextCode)
+            {
+                stack[depth++] = firstOfPrevious;
+                current = previous;
+            }
+
+            while (current >= clearCode && depth < stack.size())
+            {
+                stack[depth++] = suffix[(size_t) current];
+                current = prefix[(size_t) current];
+            }
+
+            if (depth >= stack.size())
+                return true;
+
+            stack[depth++] = (juce::uint8) current;
+            const auto first = (juce::uint8) current;
+
+            while (depth > 0 && written < indices.size())
+                indices[written++] = stack[--depth];
+
+            if (nextCode < 4096)
+            {
+                prefix[(size_t) nextCode] = (juce::uint16) previous;
+                suffix[(size_t) nextCode] = first;
+                ++nextCode;
+
+                if (nextCode == (1 << codeSize) && codeSize < 12)
+                    ++codeSize;
+            }
+
+            previous = code;
+            firstOfPrevious = first;
+        }
+
+        return true;
+    }
+
+    const juce::uint8* bytes;
+    size_t size;
+    size_t position = 0;
+    bool failed = false;
+};
+
 juce::int64 hashFileVersion (const juce::File& file, juce::int64 size, juce::Time modification)
 {
     auto hash = (juce::uint64) file.hashCode64();
@@ -355,8 +617,7 @@ juce::Image decodeImageWithinLimits (const void* data, size_t size, juce::String
     }
     else
     {
-        juce::MemoryInputStream stream (data, size, false);
-        decoded = juce::GIFImageFormat().decodeImage (stream);
+        decoded = GifReader (bytes, size).read();
     }
 
     if (! decoded.isValid())

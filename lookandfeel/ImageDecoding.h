@@ -4,8 +4,8 @@
 
 /*  Bitmaps from files and data that documents name, decoded within limits. PNG and JPEG data go
     to the system libraries through error handlers that return control on bad data (JUCE's own
-    loaders let the libraries carry on after an error, which crashes on truncated files); GIF data
-    goes to JUCE's reader. The size in a file's header is checked before anything is decoded, so a
+    loaders let the libraries carry on after an error, which crashes on truncated files); GIF data is
+    read here (JUCE's reader indexes outside its buffers). The size in a file's header is checked before anything is decoded, so a
     small file cannot ask for gigabytes of pixels.
 */
 namespace ImageLimits

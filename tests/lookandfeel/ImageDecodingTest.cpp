@@ -2,6 +2,9 @@
 
 #include "lookandfeel/ImageDecoding.h"
 
+#include <map>
+#include <vector>
+
 namespace
 {
 using namespace LookAndFeelRendering;
@@ -32,6 +35,101 @@ juce::Image makeQuarters (int width, int height)
 // A GIF with a global colour table of two entries and an extension before its first frame of 7 x 9.
 const juce::uint8 gifHeader[]{ 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff,
                                '!', 0xf9, 4, 0, 0, 0, 0, 0, ',', 0, 0, 0, 0, 7, 0, 9, 0, 0 };
+
+/** A GIF of four colours (red, green, blue, white) whose pixels are the indices, row by row as
+    stored.
+*/
+juce::MemoryBlock makeGif (int width, int height, const std::vector<int>& indices, bool interlaced, int transparent = -1)
+{
+    juce::MemoryOutputStream out;
+    out.write ("GIF89a", 6);
+    out.writeShort ((short) width);
+    out.writeShort ((short) height);
+    const juce::uint8 screen[]{ 0x81, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255 };
+    out.write (screen, sizeof (screen));
+
+    if (transparent >= 0)
+    {
+        const juce::uint8 control[]{ '!', 0xf9, 4, 1, 0, 0, (juce::uint8) transparent, 0 };
+        out.write (control, sizeof (control));
+    }
+
+    out.writeByte (',');
+    out.writeShort (0);
+    out.writeShort (0);
+    out.writeShort ((short) width);
+    out.writeShort ((short) height);
+    out.writeByte (interlaced ? 0x40 : 0);
+    out.writeByte (2);
+
+    // A real LZW encoding, as encoders write it: the table grows and the codes widen up to 12 bits,
+    // with a clear code whenever the table is full.
+    juce::MemoryOutputStream codes;
+    juce::uint32 bits = 0;
+    int count = 0, codeSize = 3, maxCode = 5;
+    const auto put = [&] (int code)
+    {
+        bits |= (juce::uint32) code << count;
+        count += codeSize;
+
+        while (count >= 8)
+        {
+            codes.writeByte ((char) (bits & 0xff));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+
+    std::map<std::pair<int, int>, int> table;
+    put (4);
+    int current = indices.front();
+
+    for (size_t i = 1; i < indices.size(); ++i)
+    {
+        const auto found = table.find ({ current, indices[i] });
+
+        if (found != table.end())
+        {
+            current = found->second;
+            continue;
+        }
+
+        put (current);
+        table[{ current, indices[i] }] = ++maxCode;
+
+        if (maxCode >= (1 << codeSize))
+            ++codeSize;
+
+        if (maxCode == 4095)
+        {
+            put (4);
+            table.clear();
+            codeSize = 3;
+            maxCode = 5;
+        }
+
+        current = indices[i];
+    }
+
+    put (current);
+    put (5);
+
+    if (count > 0)
+        codes.writeByte ((char) (bits & 0xff));
+
+    const auto* data = static_cast<const juce::uint8*> (codes.getData());
+
+    for (size_t i = 0; i < codes.getDataSize(); i += 255)
+    {
+        const auto length = juce::jmin ((size_t) 255, codes.getDataSize() - i);
+        out.writeByte ((char) length);
+        out.write (data + i, length);
+    }
+
+    out.writeByte (0);
+    out.writeByte (';');
+    return out.getMemoryBlock();
+}
 } // namespace
 
 TEST (ImageDecoding, SizesComeFromTheHeaderOfEachFormat)
@@ -83,10 +181,64 @@ TEST (ImageDecoding, JpegAndGifDecode)
     EXPECT_TRUE (pixelIs (image, 4, 4, red, 24));
     EXPECT_TRUE (pixelIs (image, 28, 4, green, 24));
     EXPECT_TRUE (pixelIs (image, 4, 28, blue, 24));
+}
 
-    juce::GIFImageFormat gif;
-    juce::MemoryInputStream probe (gifHeader, sizeof (gifHeader), false);
-    EXPECT_TRUE (gif.canUnderstand (probe));
+TEST (ImageDecoding, GifFramesDecodeWithTheirColoursTransparencyAndInterlace)
+{
+    const juce::Colour colours[]{ red, green, blue, white };
+    juce::String failure;
+
+    const auto plain = makeGif (4, 2, { 0, 1, 2, 3, 3, 2, 1, 0 }, false);
+    const auto image = decodeImageWithinLimits (plain.getData(), plain.getSize(), failure);
+    ASSERT_TRUE (image.isValid()) << failure;
+    ASSERT_EQ (image.getWidth(), 4);
+    ASSERT_EQ (image.getHeight(), 2);
+
+    for (int x = 0; x < 4; ++x)
+    {
+        EXPECT_TRUE (pixelIs (image, x, 0, colours[x], 0)) << x;
+        EXPECT_TRUE (pixelIs (image, x, 1, colours[3 - x], 0)) << x;
+    }
+
+    // Four rows stored in the order 0, 2, 1, 3.
+    const auto interlaced = makeGif (1, 4, { 0, 2, 1, 3 }, true);
+    const auto rows = decodeImageWithinLimits (interlaced.getData(), interlaced.getSize(), failure);
+    ASSERT_TRUE (rows.isValid()) << failure;
+
+    for (int y = 0; y < 4; ++y)
+        EXPECT_TRUE (pixelIs (rows, 0, y, colours[y], 0)) << y;
+
+    const auto clear = makeGif (2, 1, { 1, 2 }, false, 1);
+    const auto seeThrough = decodeImageWithinLimits (clear.getData(), clear.getSize(), failure);
+    ASSERT_TRUE (seeThrough.isValid()) << failure;
+    EXPECT_EQ (seeThrough.getPixelAt (0, 0).getAlpha(), 0);
+    EXPECT_TRUE (pixelIs (seeThrough, 1, 0, blue, 0));
+
+    // A picture large and varied enough for the table to fill and start again.
+    std::vector<int> noise;
+    juce::Random random (7);
+
+    for (int i = 0; i < 200 * 150; ++i)
+        noise.push_back (i % 7 == 0 ? random.nextInt (4) : (i / 3) % 4);
+
+    const auto large = makeGif (200, 150, noise, false);
+    const auto decoded = decodeImageWithinLimits (large.getData(), large.getSize(), failure);
+    ASSERT_TRUE (decoded.isValid()) << failure;
+    int wrong = 0;
+
+    for (int i = 0; i < 200 * 150; ++i)
+        wrong += decoded.getPixelAt (i % 200, i / 200) != colours[noise[(size_t) i]] ? 1 : 0;
+
+    EXPECT_EQ (wrong, 0);
+
+    // Data that ends early leaves the rest of the frame at the first colour.
+    auto cut = large;
+    cut.setSize (cut.getSize() / 2);
+    const auto partial = decodeImageWithinLimits (cut.getData(), cut.getSize(), failure);
+    ASSERT_TRUE (partial.isValid()) << failure;
+    EXPECT_EQ (partial.getPixelAt (0, 0), colours[noise.front()]);
+    EXPECT_EQ (partial.getPixelAt (199, 149), red);
+    EXPECT_NE (partial.getPixelAt (199, 149), colours[noise.back()]);
 }
 
 TEST (ImageDecoding, DamagedOrOversizedDataGivesNoImageAndSaysWhy)
