@@ -1,14 +1,19 @@
 #include "VelmoraPluginFactory.h"
 
+#include "model/BoundedFile.h"
 #include "model/VelmoraUtilities.h"
+#include "processor/CompileChecks.h"
 #include "processor/LinuxPlatform.h"
 #include "processor/VelmoraPluginProcessor.h"
 
 CsoundPluginProcessor::BusesProperties createBusesLayout (const juce::File& csdFile)
 {
-    const auto text = csdFile.existsAsFile() ? csdFile.loadFileAsString() : juce::String();
-    const int outputs = getOrchestraHeaderValue (text, "nchnls");
-    const int headerInputs = getOrchestraHeaderValue (text, "nchnls_i");
+    const auto text = BoundedFile::readText (csdFile);
+    // A refused channel count fails the compile; its buses are those of a document without one.
+    auto accepted = [] (int count)
+    { return count > maximumEngineChannels ? 2 : count; };
+    const int outputs = accepted (getOrchestraHeaderValue (text, "nchnls"));
+    const int headerInputs = accepted (getOrchestraHeaderValue (text, "nchnls_i"));
     const int inputs = (headerInputs != -1 && headerInputs != 0) ? headerInputs : outputs;
 
     // (channels + 1) / 2 without overflow, and far fewer buses than would exhaust memory.

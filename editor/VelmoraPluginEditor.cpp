@@ -14,7 +14,7 @@ namespace
 /** Instrument text sets the form's size; keep it to what a window can be. */
 int windowDimension (juce::ValueTree formNode, const juce::Identifier& identifier)
 {
-    return juce::jlimit (0, 16384, truncateToInt (getWidgetNumberProperty (formNode, identifier)));
+    return juce::jlimit (0, VelmoraPluginEditor::maximumWindowDimension, truncateToInt (getWidgetNumberProperty (formNode, identifier)));
 }
 } // namespace
 

@@ -39,6 +39,11 @@ class VelmoraPluginEditor : public juce::AudioProcessorEditor,
                             private juce::AsyncUpdater
 {
 public:
+    /** The largest width or height the form may give the window: its image, four bytes a pixel,
+        then stays within 256 MiB however large a size the document asks for.
+    */
+    static constexpr int maximumWindowDimension = 8192;
+
     /** A hidden window that holds a widget whose "popup" is 1; closing it hides it and sets the
         widget's "visible" to 0. Widgets register with its broadcaster to follow it.
     */

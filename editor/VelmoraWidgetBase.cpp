@@ -189,7 +189,7 @@ void VelmoraWidgetBase::applyBoundsChange (juce::Component& component, juce::Val
     {
         if (readNumbers (widgetTree, VelmoraIds::bounds, 4, numbers))
         {
-            component.setBounds (numbers[0], numbers[1], numbers[2], numbers[3]);
+            component.setBounds (limitWidgetBounds ({ numbers[0], numbers[1], numbers[2], numbers[3] }));
             return;
         }
     }
@@ -197,7 +197,7 @@ void VelmoraWidgetBase::applyBoundsChange (juce::Component& component, juce::Val
     {
         if (readNumbers (widgetTree, VelmoraIds::position, 2, numbers))
         {
-            component.setTopLeftPosition (numbers[0], numbers[1]);
+            component.setTopLeftPosition (limitWidgetBounds ({ numbers[0], numbers[1], 0, 0 }).getPosition());
             return;
         }
     }
@@ -205,7 +205,7 @@ void VelmoraWidgetBase::applyBoundsChange (juce::Component& component, juce::Val
     {
         if (readNumbers (widgetTree, VelmoraIds::size, 2, numbers))
         {
-            component.setSize (numbers[0], numbers[1]);
+            component.setSize (juce::jlimit (0, maximumWidgetCoordinate, numbers[0]), juce::jlimit (0, maximumWidgetCoordinate, numbers[1]));
             return;
         }
     }

@@ -1,5 +1,7 @@
 #include "ImageDecoding.h"
 
+#include "model/BoundedFile.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -628,7 +630,10 @@ juce::Image decodeImageWithinLimits (const void* data, size_t size, juce::String
 
 juce::Image loadImageFileWithinLimits (const juce::File& file, juce::String& failure)
 {
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+    juce::String refusal;
+
+    // Only regular files within the bound are opened: a device or a pipe would hang the read.
+    if (BoundedFile::checkFile (file, &refusal, ImageLimits::maximumBytes) == BoundedFile::Check::missing)
     {
         failure = "no such file";
         return {};
@@ -641,15 +646,15 @@ juce::Image loadImageFileWithinLimits (const juce::File& file, juce::String& fai
     if (image.isValid())
         return image;
 
-    if (size > ImageLimits::maximumBytes)
+    if (refusal.isNotEmpty())
     {
-        failure = "larger than " + juce::String (ImageLimits::maximumBytes) + " bytes";
+        failure = size > ImageLimits::maximumBytes ? "larger than " + juce::String (ImageLimits::maximumBytes) + " bytes" : refusal;
         return {};
     }
 
     juce::MemoryBlock data;
 
-    if (! file.loadFileAsData (data))
+    if (! BoundedFile::readData (file, data, ImageLimits::maximumBytes))
     {
         failure = "could not be read";
         return {};

@@ -1,5 +1,7 @@
 #include "SvgDrawing.h"
 
+#include "model/BoundedFile.h"
+
 namespace
 {
 /** The deepest element nesting of an XML text, counted from its tags (comments, declarations and
@@ -73,12 +75,9 @@ std::unique_ptr<juce::Drawable> createSvgDrawable (const juce::String& svgText)
 
 juce::String readSvgFileText (const juce::File& file)
 {
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || file.getSize() > SvgLimits::maximumBytes)
-        return {};
-
     juce::MemoryBlock data;
 
-    if (! file.loadFileAsData (data) || data.getSize() > (size_t) SvgLimits::maximumBytes)
+    if (! BoundedFile::readData (file, data, SvgLimits::maximumBytes))
         return {};
 
     const auto* bytes = static_cast<const char*> (data.getData());

@@ -1,5 +1,6 @@
 #include "VelmoraUtilities.h"
 
+#include "BoundedFile.h"
 #include "IdentifierArguments.h"
 
 #include <ft2build.h>
@@ -110,9 +111,13 @@ int getOrchestraHeaderValue (const juce::String& documentText, const juce::Strin
         return defaultValue;
 
     const auto lines = juce::StringArray::fromLines (removeBlockComments (documentText));
-    const auto marker = lines.indexOf ("<CsInstruments>");
+    // The engine reads its orchestra from an indented tag line too, so the header must be read there.
+    int marker = 0;
 
-    if (marker < 0)
+    while (marker < lines.size() && lines[marker].trim() != "<CsInstruments>")
+        ++marker;
+
+    if (marker >= lines.size())
         return defaultValue;
 
     for (int i = marker; i < lines.size(); ++i)
@@ -221,7 +226,7 @@ namespace
 /** Font files larger than this are not read: no real font comes near it, and reading
     whatever huge file a document names would exhaust memory.
 */
-constexpr juce::int64 maxFontFileSize = 64 * 1024 * 1024;
+constexpr juce::int64 maxFontFileSize = BoundedFile::maximumBytes;
 
 /** Whether FreeType makes a scalable face with a character map of the data. JUCE's own
     creation from memory dereferences a failed face, so anything else must not reach it.
@@ -249,12 +254,9 @@ bool isUsableFontData (const juce::MemoryBlock& data)
 
 juce::Typeface::Ptr loadTypefaceFromFile (const juce::File& fontFile)
 {
-    if (fontFile.getFullPathName().isEmpty() || ! fontFile.existsAsFile() || fontFile.getSize() > maxFontFileSize)
-        return nullptr;
-
     juce::MemoryBlock data;
 
-    if (! fontFile.loadFileAsData (data) || data.getSize() == 0 || ! isUsableFontData (data))
+    if (! BoundedFile::readData (fontFile, data, maxFontFileSize) || data.getSize() == 0 || ! isUsableFontData (data))
         return nullptr;
 
     return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());

@@ -91,7 +91,15 @@ juce::Rectangle<int> getWidgetBounds (juce::ValueTree widgetTree)
     const auto readInt = [&widgetTree] (const juce::Identifier& id)
     { return IdentifierArguments::truncateToInt (static_cast<double> (getWidgetProperty (widgetTree, id))); };
 
-    return { readInt (VelmoraIds::left), readInt (VelmoraIds::top), readInt (VelmoraIds::width), readInt (VelmoraIds::height) };
+    return limitWidgetBounds ({ readInt (VelmoraIds::left), readInt (VelmoraIds::top), readInt (VelmoraIds::width), readInt (VelmoraIds::height) });
+}
+
+juce::Rectangle<int> limitWidgetBounds (juce::Rectangle<int> bounds)
+{
+    // Beyond these the graphics code's own sums of position and size would overflow.
+    constexpr int limit = maximumWidgetCoordinate;
+    return { juce::jlimit (-limit, limit, bounds.getX()), juce::jlimit (-limit, limit, bounds.getY()),
+             juce::jlimit (0, limit, bounds.getWidth()), juce::jlimit (0, limit, bounds.getHeight()) };
 }
 
 juce::ValueTree findWidgetTree (juce::ValueTree rootTree, const juce::String& key, bool byChannel)

@@ -34,7 +34,13 @@ float getWidgetNumberProperty (juce::ValueTree widgetTree, const juce::Identifie
 /** Writes "left", "top", "width" and "height" as integers, in that order. */
 void setWidgetBounds (juce::ValueTree widgetTree, juce::Rectangle<int> bounds);
 
-/** The rectangle made of "left", "top", "width" and "height" (a missing one counts 0). */
+/** The most a widget's position or size may be: any larger number is taken as this one. */
+inline constexpr int maximumWidgetCoordinate = 1 << 20;
+
+/** The bounds with the position limited to +-maximumWidgetCoordinate and the size to 0 to it. */
+juce::Rectangle<int> limitWidgetBounds (juce::Rectangle<int> bounds);
+
+/** The rectangle made of "left", "top", "width" and "height" (a missing one counts 0), limited by limitWidgetBounds. */
 juce::Rectangle<int> getWidgetBounds (juce::ValueTree widgetTree);
 
 /** Finds the child of rootTree whose channel (byChannel true) or name (byChannel false) equals key.

@@ -2,8 +2,10 @@
 
 #include "ChannelInitialisation.h"
 
+#include "CompileChecks.h"
 #include "EngineControlPeriod.h"
 #include "LinuxPlatform.h"
+#include "model/BoundedFile.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/VelmoraUtilities.h"
 #include "model/WidgetDeclarationParser.h"
@@ -15,7 +17,9 @@
 // The one reach upward: the processor makes its own editor.
 #include "editor/CsoundPluginEditor.h"
 
+#include <cstring>
 #include <functional>
+#include <iostream>
 #include <string>
 
 namespace
@@ -146,7 +150,7 @@ bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, co
     JUCE_ASSERT_MESSAGE_THREAD
 
     csdFile = fileToCompile;
-    const auto documentText = fileToCompile.loadFileAsString();
+    const auto documentText = BoundedFile::readText (fileToCompile);
     const auto lines = juce::StringArray::fromLines (documentText);
 
     // Form scan: only the form's opcode folder and a latency of -1 matter before the engine exists.
@@ -243,8 +247,15 @@ bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, co
     compiledOutputChannelCount = getTotalNumOutputChannels();
     engineMidi.resetForNewEngine();
 
-    if (documentText.contains ("<Csound") || documentText.contains ("</Csound"))
+    // Refused documents never reach the engine: it would allocate for every channel asked for, or
+    // block on a device or a pipe that an include names.
+    const auto refusals = findCompileRefusals (documentText, { fileToCompile.getParentDirectory(), workingFolder });
+
+    if (refusals.isEmpty() && (documentText.contains ("<Csound") || documentText.contains ("</Csound")))
         compileResult = csound->Compile (fileToCompile.getFullPathName().toRawUTF8());
+
+    if (compileResult != 0)
+        reportCompileFailure (refusals, fileToCompile);
 
     if (compileResult == 0)
     {
@@ -267,6 +278,38 @@ bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, co
     }
 
     return compileResult == 0;
+}
+
+void CsoundPluginProcessor::reportCompileFailure (const juce::StringArray& refusals, const juce::File& document)
+{
+    // The engine's own account of the failure, in the order it wrote it; kept for the console too.
+    juce::String engineText;
+
+    while (csound->GetMessageCnt() > 0)
+    {
+        if (const auto* message = csound->GetFirstMessage())
+            engineText += BoundedFile::textFromBytes (message, std::strlen (message));
+
+        csound->PopFirstMessage();
+    }
+
+    consoleText += engineText;
+
+    auto lines = juce::StringArray::fromLines (engineText);
+    lines.removeEmptyStrings (false);
+    lines.addArray (refusals);
+    lines.add ("The document " + document.getFullPathName() + " did not compile; the instrument stays silent");
+
+    // Without a logger of its own the log already goes to standard error.
+    const bool logGoesElsewhere = juce::Logger::getCurrentLogger() != nullptr;
+
+    for (const auto& line : lines)
+    {
+        if (logGoesElsewhere)
+            std::cerr << line << std::endl;
+
+        juce::Logger::writeToLog (line);
+    }
 }
 
 void CsoundPluginProcessor::resetCsound()

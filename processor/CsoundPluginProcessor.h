@@ -206,6 +206,11 @@ protected:
     /** Registers the framework opcodes in the new engine; called by SetupAndCompile before compiling. */
     void registerFrameworkOpcodes();
 
+    /** Writes what made a compile fail to standard error and the log: the engine's messages in order,
+        the program's own refusals, then one line naming the document.
+    */
+    void reportCompileFailure (const juce::StringArray& refusals, const juce::File& document);
+
     /** Compiles the document's enciphered orchestra and reads its enciphered score, once their reader exists. */
     void compileEncipheredBlocks (const juce::File& compiledFile);
 

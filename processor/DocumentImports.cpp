@@ -3,6 +3,7 @@
 #include "DocumentText.h"
 #include "PlantExpansion.h"
 #include "PlantScript.h"
+#include "model/BoundedFile.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/VelmoraUtilities.h"
 #include "model/WidgetDeclarationParser.h"
@@ -161,8 +162,15 @@ bool addImports (juce::StringArray& lines, DocumentLoadContext& context)
 
             const auto file = resolveDocumentPath (path, folder);
 
-            if (! file.existsAsFile())
+            juce::String refusal;
+
+            if (BoundedFile::checkFile (file, &refusal, ImportLimits::maximumFileBytes) != BoundedFile::Check::readable)
+            {
+                if (refusal.isNotEmpty())
+                    juce::Logger::writeToLog (refusal);
+
                 continue;
+            }
 
             if (depth[i] >= ImportLimits::maximumNesting || importedFiles.count (file.getFullPathName()) > 0 || file.getSize() > ImportLimits::maximumFileBytes)
             {

@@ -4,6 +4,7 @@
 #include "DocumentText.h"
 #include "PlantScript.h"
 #include "WidgetSectionParser.h"
+#include "model/BoundedFile.h"
 #include "model/VelmoraUtilities.h"
 
 DocumentLoadContext VelmoraPluginProcessor::makeLoadContext()
@@ -26,8 +27,16 @@ void VelmoraPluginProcessor::loadCsd (juce::File file, bool shouldCreateParamete
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+    juce::String refusal;
+
+    // A device, a pipe or an oversized file is refused with a message and then treated as missing.
+    if (BoundedFile::checkFile (file, &refusal) != BoundedFile::Check::readable)
+    {
+        if (refusal.isNotEmpty())
+            juce::Logger::writeToLog (refusal);
+
         return;
+    }
 
     // The user's document stays the loaded file also when a temporary copy is compiled: the reload
     // check watches it, and imports and relative names resolve against its folder on every load.

@@ -1,5 +1,6 @@
 #include "DocumentText.h"
 
+#include "model/BoundedFile.h"
 #include "model/IdentifierArguments.h"
 
 #include <cmath>
@@ -8,7 +9,7 @@
 
 juce::StringArray readDocumentLines (const juce::File& file)
 {
-    return juce::StringArray::fromLines (file.loadFileAsString());
+    return juce::StringArray::fromLines (BoundedFile::readText (file));
 }
 
 int truncateToInt (double value)

@@ -1,6 +1,7 @@
 #include "WidgetFiles.h"
 
 #include "lookandfeel/ImageDecoding.h"
+#include "model/BoundedFile.h"
 #include "model/VelmoraUtilities.h"
 #include "model/WidgetProperties.h"
 #include "model/VelmoraIdentifiers.h"
@@ -18,7 +19,7 @@ juce::File getWidgetFile (juce::ValueTree widgetTree, const juce::String& name)
 
 bool isUsableWidgetFile (const juce::File& file)
 {
-    return file.existsAsFile() && ! file.hasFileExtension ("csd");
+    return BoundedFile::isReadable (file) && ! file.hasFileExtension ("csd");
 }
 
 juce::Image loadWidgetImage (juce::ValueTree widgetTree, const juce::Identifier& identifier)

@@ -13,7 +13,7 @@
 */
 juce::File getWidgetFile (juce::ValueTree widgetTree, const juce::String& name);
 
-/** True for an existing file that is not a folder and not a document (".csd"). */
+/** True for a regular file (after symlinks) within the read bound that is not a document (".csd"). */
 bool isUsableWidgetFile (const juce::File& file);
 
 /** The image the node's property names, loaded within the image limits through juce::ImageCache (so widgets naming one file

@@ -299,7 +299,8 @@ TEST (VelmoraPluginEditor, MalformedFormSizesStayWithinWindowLimits)
     OpenEditor open ("form size(-40, 99999999)");
 
     EXPECT_EQ (open.editor->getWidth(), 0);
-    EXPECT_EQ (open.editor->getHeight(), 16384);
+    EXPECT_EQ (open.editor->getHeight(), VelmoraPluginEditor::maximumWindowDimension);
+    EXPECT_LE (VelmoraPluginEditor::maximumWindowDimension, 8192) << "a window image beyond 256 MiB";
 }
 
 TEST (VelmoraPluginEditor, FindsWidgetsAndNodesByName)

@@ -80,13 +80,24 @@ TEST (OrchestraHeaderValue, DefaultsWithoutTheMarkerLine)
     EXPECT_EQ (getOrchestraHeaderValue (noMarker, "nchnls"), 2);
     EXPECT_EQ (getOrchestraHeaderValue (noMarker, "sr"), -1);
 
-    // The marker must be the whole line.
+    // Text other than whitespace beside the marker hides it.
     EXPECT_EQ (getOrchestraHeaderValue ("<CsInstruments> ; orchestra\nnchnls = 4\n", "nchnls"), 2);
-    EXPECT_EQ (getOrchestraHeaderValue ("  <CsInstruments>\nnchnls = 4\n", "nchnls"), 2);
     EXPECT_EQ (getOrchestraHeaderValue ("<CsInstruments>\nnchnls = 4\n", "nchnls"), 4);
 
     EXPECT_EQ (getOrchestraHeaderValue ({}, "ksmps"), -1);
     EXPECT_EQ (getOrchestraHeaderValue (typicalHeader, {}), -1);
+}
+
+// The engine reads the orchestra from a tag line with whitespace around the tag, so the header is read there too.
+TEST (OrchestraHeaderValue, MarkerLineMayBeSurroundedByWhitespace)
+{
+    for (const auto* tagLine : { "  <CsInstruments>", "\t<CsInstruments>", "<CsInstruments>  ", " \t <CsInstruments>\t " })
+    {
+        const auto text = "<CsoundSynthesizer>\n" + juce::String (tagLine) + "\nsr = 48000\nksmps = 16\nnchnls = 4\n</CsInstruments>\n";
+        EXPECT_EQ (getOrchestraHeaderValue (text, "nchnls"), 4) << tagLine;
+        EXPECT_EQ (getOrchestraHeaderValue (text, "sr"), 48000) << tagLine;
+        EXPECT_EQ (getOrchestraHeaderValue (text, "ksmps"), 16) << tagLine;
+    }
 }
 
 TEST (OrchestraHeaderValue, LineEndings)

@@ -229,5 +229,14 @@ TEST (WidgetBounds, OutOfRangeNumbersSaturateInsteadOfOverflowing)
     node.setProperty (VelmoraIds::width, 11111111160.0, nullptr);
     node.setProperty (VelmoraIds::height, std::nan (""), nullptr);
 
-    EXPECT_EQ (getWidgetBounds (node), juce::Rectangle<int> (INT_MAX, INT_MIN, INT_MAX, 0));
+    // Limited well inside the int range: the graphics code adds positions and sizes, and a sum that
+    // overflowed there crashed the window's first paint.
+    constexpr int limit = maximumWidgetCoordinate;
+    EXPECT_EQ (getWidgetBounds (node), juce::Rectangle<int> (limit, -limit, limit, 0));
+
+    node.setProperty (VelmoraIds::left, -5, nullptr);
+    node.setProperty (VelmoraIds::top, 7, nullptr);
+    node.setProperty (VelmoraIds::width, -30, nullptr);
+    node.setProperty (VelmoraIds::height, 40, nullptr);
+    EXPECT_EQ (getWidgetBounds (node), juce::Rectangle<int> (-5, 7, 0, 40)) << "a negative size is none";
 }

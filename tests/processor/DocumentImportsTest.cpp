@@ -1,4 +1,5 @@
 #include "LoaderFixtures.h"
+#include "TestLogger.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
 #include "processor/DocumentImports.h"
@@ -6,15 +7,6 @@
 
 namespace
 {
-/** Collects what is logged while it is JUCE's current logger. */
-struct CapturingLogger final : public juce::Logger
-{
-    CapturingLogger() { juce::Logger::setCurrentLogger (this); }
-    ~CapturingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
-    void logMessage (const juce::String& message) override { lines.add (message); }
-    juce::StringArray lines;
-};
-
 const char* const voicePlant = R"(<plant>
 <namespace>synth</namespace>
 <name>voice</name>

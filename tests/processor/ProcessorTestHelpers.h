@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include "TestFolders.h"
+#include "TestLogger.h"
 
 #include "processor/CsoundPluginProcessor.h"
 

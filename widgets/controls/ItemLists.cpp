@@ -1,5 +1,6 @@
 #include "ItemLists.h"
 
+#include "model/BoundedFile.h"
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/VelmoraUtilities.h"
@@ -18,12 +19,9 @@ namespace
     /** The whole file as checked UTF-8 text; nothing for a missing, oversized or non-UTF-8 file. */
     std::optional<juce::String> readCheckedText (const juce::File& file)
     {
-        if (! file.existsAsFile() || file.getSize() > maxSourceFileBytes)
-            return std::nullopt;
-
         juce::MemoryBlock bytes;
 
-        if (! file.loadFileAsData (bytes))
+        if (! BoundedFile::readData (file, bytes, maxSourceFileBytes))
             return std::nullopt;
 
         const auto* data = static_cast<const char*> (bytes.getData());

@@ -5,6 +5,7 @@
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetDeclarationParser.h"
 #include "model/WidgetProperties.h"
+#include "TestLogger.h"
 #include "tests/lookandfeel/LookAndFeelRendering.h"
 
 /*  What the decoration tests share: nodes parsed from declaration lines beside a document in a
@@ -13,17 +14,6 @@
 namespace DecorationTestSupport
 {
 using namespace LookAndFeelRendering;
-
-/** Keeps every log line while it exists. */
-struct CapturingLogger final : public juce::Logger
-{
-    CapturingLogger() { juce::Logger::setCurrentLogger (this); }
-    ~CapturingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
-
-    void logMessage (const juce::String& message) override { lines.add (message); }
-
-    juce::StringArray lines;
-};
 
 /** The bytes of a PNG of the given size filled by the drawing. */
 inline juce::MemoryBlock makePngData (int width, int height, const std::function<void (juce::Graphics&)>& draw)
