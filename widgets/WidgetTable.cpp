@@ -6,6 +6,7 @@
 #include "widgets/controls/VelmoraComboBox.h"
 #include "widgets/controls/VelmoraEncoder.h"
 #include "widgets/controls/VelmoraFileButton.h"
+#include "widgets/controls/VelmoraListBox.h"
 #include "widgets/controls/VelmoraNumberSlider.h"
 #include "widgets/controls/VelmoraOptionButton.h"
 #include "widgets/controls/VelmoraPresetButton.h"
@@ -60,7 +61,7 @@ std::vector<WidgetFactoryRow> makeProgramRows()
         pending (signaldisplay),
         pending (gentable),
         pending (xypad),
-        pending (listbox),
+        { listbox, &VelmoraListBox::create, {} },
         { screw, &VelmoraScrew::create, {} },
         { light, &VelmoraLight::create, {} },
         { cvinput, &VelmoraPort::create, {} },
