@@ -1,11 +1,14 @@
 <Velmora>
-form caption("Velmora") size(500, 140), colour(32, 34, 44), guiMode("polling")
+form caption("Velmora") size(500, 260), colour(32, 34, 44), guiMode("polling")
 rslider bounds(10, 30, 75, 75), channel("cutoff"), range(100, 12000, 2500, 0.3, 1), text("Cutoff")
 rslider bounds(90, 30, 75, 75), channel("resonance"), range(0, 0.9, 0.3, 1, 0.01), text("Resonance")
 rslider bounds(170, 30, 75, 75), channel("attack"), range(0.001, 2, 0.01, 0.5, 0.001), text("Attack")
 rslider bounds(250, 30, 75, 75), channel("release"), range(0.01, 4, 0.5, 0.5, 0.01), text("Release")
 rslider bounds(330, 30, 75, 75), channel("detune"), range(0, 25, 8, 1, 0.1), text("Detune")
 rslider bounds(410, 30, 75, 75), channel("gain"), range(0, 1, 0.6, 1, 0.01), text("Gain")
+combobox bounds(10, 120, 120, 24), channel("wave"), text("Saw", "Square", "Triangle"), value(1)
+button bounds(140, 120, 100, 24), channel("echo"), text("Echo off", "Echo on"), value(1)
+keyboard bounds(10, 155, 480, 95)
 </Velmora>
 <CsoundSynthesizer>
 <CsOptions>
@@ -33,14 +36,20 @@ chn_k "detune", 1
 chnset 8, "detune"
 chn_k "gain", 1
 chnset 0.6, "gain"
+chn_k "wave", 1
+chnset 1, "wave"
+chn_k "echo", 1
+chnset 1, "echo"
 
-; One voice: a saw and a detuned pulse through a resonant low-pass filter that opens with the note.
-; MIDI notes give the frequency in p4 and the amplitude in p5; score notes give them directly.
+; One voice: the chosen waveform and a detuned pulse through a resonant low-pass filter that opens
+; with the note. MIDI notes (the window's keyboard too) give the frequency in p4 and the amplitude
+; in p5; score notes give them directly.
 instr 1
     icps = p4
     iamp = p5
     iattack chnget "attack"
     irelease chnget "release"
+    iwave chnget "wave"
     iattack limit iattack, 0.001, 2
     irelease limit irelease, 0.01, 4
 
@@ -54,7 +63,9 @@ instr 1
     aenvelope madsr iattack, 0.3, 0.6, irelease
     kfilterenvelope madsr iattack, 0.4, 0.3, irelease
 
-    asaw vco2 0.5, icps
+    ; The combo box's items 1 to 3: saw, square, triangle.
+    imode = (iwave == 2 ? 10 : (iwave == 3 ? 12 : 0))
+    asaw vco2 0.5, icps, imode
     apulse vco2 0.35, icps * cent(kdetune), 2, 0.4
     asub poscil 0.3, icps * 0.5
 
@@ -65,12 +76,14 @@ instr 1
     outs aout, aout * 0.92
 endin
 
-; A slow stereo echo on everything the voices play.
+; A slow stereo echo on everything the voices play, while the echo button is on.
 instr 99
+    kecho chnget "echo"
+    kecho port kecho, 0.05
     aleft, aright monitor
     adelayleft vdelay3 aleft, 330, 1000
     adelayright vdelay3 aright, 410, 1000
-    outs adelayleft * 0.25, adelayright * 0.25
+    outs adelayleft * 0.25 * kecho, adelayright * 0.25 * kecho
 endin
 </CsInstruments>
 <CsScore>

@@ -3,7 +3,8 @@
 
 using namespace ProgramProcess;
 
-// The real program on the bundled example opens its window at the form's size and draws the sliders.
+// The real program on the bundled example opens its window at the form's size and draws the sliders,
+// the waveform combo box, the echo button and the keyboard.
 TEST (Program, ShowsTheBundledFormWithItsSliders)
 {
     const auto program = findProgram();
@@ -50,7 +51,7 @@ TEST (Program, ShowsTheBundledFormWithItsSliders)
 
     ASSERT_TRUE (formShown && velmora.isRunning()) << folder.getChildFile ("program.log").loadFileAsString();
     EXPECT_EQ (form.getWidth(), 500);
-    EXPECT_EQ (form.getHeight(), 140);
+    EXPECT_EQ (form.getHeight(), 260);
 
     // Six rotary sliders of 75 x 75 at x = 10, 90, ... 410, y = 30: their knobs cover their centres.
     for (int i = 0; i < 6; ++i)
@@ -62,7 +63,15 @@ TEST (Program, ShowsTheBundledFormWithItsSliders)
     // Between the sliders the form shows through.
     EXPECT_EQ (shot.getPixelAt (form.getX() + 87, form.getY() + 67), formColour);
 
+    // The combo box at (10, 120) and the button at (140, 120) cover the form.
+    EXPECT_NE (shot.getPixelAt (form.getX() + 70, form.getY() + 132), formColour) << "the combo box is not drawn";
+    EXPECT_NE (shot.getPixelAt (form.getX() + 190, form.getY() + 132), formColour) << "the button is not drawn";
+
+    // The keyboard at (10, 155) shows white keys below its black ones, right of its scroll button.
+    EXPECT_EQ (shot.getPixelAt (form.getX() + 10 + 40, form.getY() + 155 + 85), juce::Colour (0xfff5f5f5)) << "the keyboard is not drawn";
+
     // The display connection closes before the server goes (the reader is destroyed first).
     velmora.stop();
+
     folder.deleteRecursively();
 }

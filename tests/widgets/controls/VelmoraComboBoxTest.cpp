@@ -291,3 +291,29 @@ TEST_F (ComboFixture, TheTableAttachesOnlyNumericComboBoxes)
     ASSERT_EQ (host.attachedComboBoxes.size(), 1u);
     EXPECT_EQ (host.attachedComboBoxes[0], numeric.get());
 }
+
+//==============================================================================
+TEST (VelmoraComboBoxEndToEnd, ChoicesReachTheEngineThroughTheHostParameterOrTheStringChannel)
+{
+    WidgetTestSupport::OpenInstrument instrument (WidgetTestSupport::instrumentPlaying ("kwave chnget \"wave\"\nchnset kwave, \"seen\""),
+                                                  "form size(300, 100)\n"
+                                                  "combobox bounds(10, 10, 120, 24) channel(\"wave\") text(\"Saw\", \"Square\", \"Triangle\") value(1)\n"
+                                                  "combobox bounds(140, 10, 120, 24) channel(\"mode\") channelType(\"string\") text(\"Mono\", \"Poly\") value(\"Poly\")");
+    ASSERT_NE (instrument.processor->getCsound(), nullptr);
+
+    auto* wave = instrument.find<VelmoraComboBox> ("wave");
+    auto* mode = instrument.find<VelmoraComboBox> ("mode");
+    ASSERT_NE (wave, nullptr);
+    ASSERT_NE (mode, nullptr);
+    EXPECT_EQ (instrument.channel ("wave"), 1.0);
+    EXPECT_EQ (instrument.stringChannel ("mode"), "Poly");
+
+    wave->setSelectedItemIndex (2, juce::sendNotificationSync);
+    EXPECT_EQ (instrument.channel ("wave"), 3.0);
+    instrument.play (64);
+    EXPECT_EQ (instrument.channel ("seen"), 3.0);
+
+    mode->setSelectedItemIndex (0, juce::sendNotificationSync);
+    EXPECT_EQ (instrument.stringChannel ("mode"), "Mono");
+    EXPECT_EQ (getWidgetStringProperty (mode->widgetData, VelmoraIds::value), "Mono");
+}
