@@ -52,25 +52,30 @@ juce::Result read (const juce::File& file, nlohmann::ordered_json& presets)
     if (! file.loadFileAsData (bytes))
         return juce::Result::fail ("Could not read the preset file " + file.getFullPathName());
 
-    if (bytes.getSize() > (size_t) maxFileSize)
-        return juce::Result::fail ("The preset file " + file.getFullPathName() + " is too large to be a preset file");
+    return parse (static_cast<const char*> (bytes.getData()), bytes.getSize(), presets, file.getFullPathName());
+}
 
-    const auto* text = static_cast<const char*> (bytes.getData());
+juce::Result parse (const char* text, size_t size, nlohmann::ordered_json& presets, const juce::String& name)
+{
+    presets = nullptr;
 
-    if (bytes.getSize() == 0)
+    if (size == 0)
         return juce::Result::ok();
 
-    if (nestingDepth (text, bytes.getSize(), maxNestingDepth) > maxNestingDepth)
-        return juce::Result::fail ("The preset file " + file.getFullPathName() + " is nested too deeply");
+    if (size > (size_t) maxFileSize)
+        return juce::Result::fail ("The preset file " + name + " is too large to be a preset file");
+
+    if (nestingDepth (text, size, maxNestingDepth) > maxNestingDepth)
+        return juce::Result::fail ("The preset file " + name + " is nested too deeply");
 
     // The parser checks the UTF-8 of every string itself.
-    auto parsed = nlohmann::ordered_json::parse (text, text + bytes.getSize(), nullptr, false);
+    auto parsed = nlohmann::ordered_json::parse (text, text + size, nullptr, false);
 
     if (parsed.is_discarded())
-        return juce::Result::fail ("The preset file " + file.getFullPathName() + " is not valid JSON");
+        return juce::Result::fail ("The preset file " + name + " is not valid JSON");
 
     if (! parsed.is_object())
-        return juce::Result::fail ("The preset file " + file.getFullPathName() + " holds no object of presets");
+        return juce::Result::fail ("The preset file " + name + " holds no object of presets");
 
     presets = std::move (parsed);
     return juce::Result::ok();

@@ -20,6 +20,9 @@ inline constexpr int maxNestingDepth = 64;
 */
 juce::Result read (const juce::File& file, nlohmann::ordered_json& presets);
 
+/** Reads presets from the bytes of a preset file, as read does; name says where they came from. */
+juce::Result parse (const char* bytes, size_t size, nlohmann::ordered_json& presets, const juce::String& name);
+
 /** The file's text for the presets: indent 4, CR LF line ends, no final line end. */
 std::string toText (const nlohmann::ordered_json& presets);
 
