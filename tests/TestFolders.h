@@ -27,3 +27,34 @@ inline juce::File createUniqueTestFile (const juce::String& prefix, const juce::
 {
     return createUniqueTestFolder (prefix).getChildFile (prefix + suffix);
 }
+
+/** A fresh folder of real files for one test, removed with everything in it when the object goes. */
+class TestFolder
+{
+public:
+    explicit TestFolder (const juce::String& prefix = "velmora-test")
+        : folder (createUniqueTestFolder (prefix))
+    {
+    }
+
+    ~TestFolder() { folder.deleteRecursively(); }
+
+    /** Writes the text exactly as given (line ends included) to the named file, making its folders. */
+    juce::File write (const juce::String& name, const juce::String& text) const
+    {
+        auto file = getFile (name);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (text, false, false, nullptr);
+        return file;
+    }
+
+    juce::File getFile (const juce::String& name) const { return folder.getChildFile (name); }
+
+    const juce::File folder;
+
+    JUCE_DECLARE_NON_COPYABLE (TestFolder)
+};
+
+// The name the processor suites used before they shared TestFolder, for tests written meanwhile on
+// other branches. New tests use TestFolder.
+using TemporaryFolder = TestFolder;

@@ -70,7 +70,7 @@ struct LoadedDocument
         return engine != nullptr ? engine->GetControlChannel (name.toRawUTF8()) : -1000.0;
     }
 
-    TemporaryFolder folder;
+    TestFolder folder;
     juce::File file;
     VelmoraPluginProcessor processor;
 };

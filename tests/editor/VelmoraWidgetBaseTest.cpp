@@ -220,7 +220,7 @@ TEST (VelmoraWidgetBase, KindsSelectTheirImageProperty)
 
 TEST (VelmoraWidgetBase, ImagePathsReachTheLookAndFeelOnlyForExistingFilesThatAreNotDocuments)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
     const auto image = folder.write ("knob.png", "not really a picture");
     folder.write ("other.csd", "<CsoundSynthesizer></CsoundSynthesizer>");
     folder.folder.getChildFile ("pictures").createDirectory();

@@ -135,24 +135,16 @@ struct SliderDrawingFixture : public ::testing::Test
     juce::Slider slider;
 };
 
-/** A folder of its own under the temporary folder, removed with the object. */
-struct ScratchFolder
+/** A test folder that also writes pictures. */
+struct ScratchFolder : public TestFolder
 {
-    ScratchFolder()
-        : folder (createUniqueTestFolder ("velmora_lnf_test"))
-    {
-        folder.createDirectory();
-    }
-
-    ~ScratchFolder() { folder.deleteRecursively(); }
-
     /** Writes a solid PNG of the colour and gives its file. */
     juce::File writePng (const juce::String& name, juce::Colour colour, int size = 8) const
     {
         juce::Image image (juce::Image::ARGB, size, size, true);
         juce::Graphics (image).fillAll (colour);
 
-        auto file = folder.getChildFile (name);
+        auto file = getFile (name);
         file.deleteFile();
         juce::FileOutputStream stream (file);
         juce::PNGImageFormat().writeImageToStream (image, stream);
@@ -162,13 +154,9 @@ struct ScratchFolder
     /** Writes an SVG that fills its whole view box with the colour. */
     juce::File writeSvg (const juce::String& name, juce::Colour colour) const
     {
-        auto file = folder.getChildFile (name);
-        file.replaceWithText ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" viewBox=\"0 0 10 10\">"
-                              "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#" +
-                              colour.toDisplayString (false) + "\"/></svg>");
-        return file;
+        return write (name, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" viewBox=\"0 0 10 10\">"
+                            "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#" +
+                                colour.toDisplayString (false) + "\"/></svg>");
     }
-
-    juce::File folder;
 };
 } // namespace LookAndFeelRendering

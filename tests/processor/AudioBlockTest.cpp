@@ -31,7 +31,7 @@ protected:
         return processor;
     }
 
-    TemporaryFolder folder;
+    TestFolder folder;
 };
 
 TEST_F (AudioBlocks, AnyBlockSizeGivesTheSameSamples)

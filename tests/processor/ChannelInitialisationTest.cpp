@@ -144,7 +144,7 @@ TEST (ChannelInitialisation, SliderDefaultsFollowOnlyAtTheFirstPass)
 
 TEST (ChannelInitialisation, FolderFilledListWritesTheMatchedFilesOwnPath)
 {
-    const DocumentFolder folder;
+    const TestFolder folder;
 
     for (const auto* name : { "a.wav", "b.wav", "c.wav", "notes.txt" })
         folder.write (name, "x");
@@ -170,7 +170,7 @@ TEST (ChannelInitialisation, FolderFilledListWritesTheMatchedFilesOwnPath)
 
 TEST (ChannelInitialisation, ReservedChannelsDescribeThisSystem)
 {
-    const DocumentFolder folder;
+    const TestFolder folder;
     const auto documentFolder = folder.folder.getChildFile ("patches");
     documentFolder.createDirectory();
     const auto previousDirectory = juce::File::getCurrentWorkingDirectory();
@@ -275,7 +275,7 @@ struct ChannelTestProcessor : public VelmoraPluginProcessor
 
 TEST (ChannelInitialisation, ProcessorWritesEveryChannelBeforeTheFirstBlock)
 {
-    const DocumentFolder folder;
+    const TestFolder folder;
     const auto loaded = ChannelTestProcessor::load (folder.write ("patches/Channels.csd", channelDocument));
     auto& processor = *loaded;
 
@@ -315,7 +315,7 @@ TEST (ChannelInitialisation, ProcessorWritesEveryChannelBeforeTheFirstBlock)
 
 TEST (ChannelInitialisation, LoggerKeepsItsFileAcrossEngineSetUps)
 {
-    const DocumentFolder folder;
+    const TestFolder folder;
     const auto document = folder.write ("Logged.csd", juce::String (channelDocument).replace ("preCycles(3)", "preCycles(0) logger(1)"));
     const auto previousDirectory = juce::File::getCurrentWorkingDirectory();
 
@@ -369,7 +369,7 @@ juce::String hexOf (const void* address)
 
 TEST (ChannelInitialisation, LogLinesWriteEachAddressOnceInHexadecimal)
 {
-    const DocumentFolder folder;
+    const TestFolder folder;
     const auto processor = ChannelTestProcessor::load (folder.write ("Addresses.csd", channelDocument));
     auto* engine = processor->getCsound();
     ASSERT_NE (engine, nullptr);

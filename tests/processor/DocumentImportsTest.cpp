@@ -43,7 +43,7 @@ int countLinesContaining (const juce::StringArray& lines, const juce::String& te
 
 TEST (DocumentImports, PlainFileLinesFollowTheImportingFormLine)
 {
-    const DocumentFolder folder;
+    const TestFolder folder;
     folder.write ("widgets.txt", "rslider bounds(0,0,10,10) channel(\"a\")\nrslider bounds(0,0,10,10) channel(\"b\")\nrslider bounds(0,0,10,10) channel(\"c\")");
     const auto document = folder.write ("Doc.csd", "<CsoundSynthesizer>\n<Velmora>\n;\n;\nform size(100, 100) import(\"widgets.txt\", \"missing.txt\")\nlabel bounds(0,0,1,1)\n</Velmora>");
 
@@ -66,7 +66,7 @@ TEST (DocumentImports, PlainFileLinesFollowTheImportingFormLine)
 
 TEST (DocumentImports, MissingFilesStillCountAsImports)
 {
-    const DocumentFolder folder;
+    const TestFolder folder;
     const auto document = folder.write ("Doc.csd", documentWith ("form size(100, 100) import(\"nothing-here.txt\")"));
     LoadState state (document);
     auto lines = linesOf (document.loadFileAsString());
@@ -81,7 +81,7 @@ TEST (DocumentImports, MissingFilesStillCountAsImports)
 
 TEST (DocumentImports, PlantCodeGoesAfterTheOrchestraTagAndWidgetsAreScaledAndPrefixed)
 {
-    const DocumentFolder folder;
+    const TestFolder folder;
     folder.write ("plants/voice.plant", voicePlant);
     const auto document = folder.write ("Doc.csd", documentWith ("form size(500, 400) import(\"plants/voice.plant\")\nvoice bounds(10, 20, 400, 300) channel(\"voice1_\") namespace(\"synth\")"));
 
@@ -132,7 +132,7 @@ TEST (DocumentImports, PlantCodeGoesAfterTheOrchestraTagAndWidgetsAreScaledAndPr
 
 TEST (DocumentImports, PlantWithIndentedCodeTagIsInsertedAsPlainLines)
 {
-    const DocumentFolder folder;
+    const TestFolder folder;
     folder.write ("bad.plant", "<plant>\n<name>bad</name>\n  <csoundcode>\nif 1 < 2 then\n</csoundcode>\n</plant>");
     const auto document = folder.write ("Doc.csd", documentWith ("form size(100, 100) import(\"bad.plant\")"));
 
@@ -147,7 +147,7 @@ TEST (DocumentImports, PlantWithIndentedCodeTagIsInsertedAsPlainLines)
 
 TEST (DocumentImports, CyclesEndWithEachFileImportedOnceAndOneLogLine)
 {
-    const DocumentFolder folder;
+    const TestFolder folder;
     folder.write ("a.txt", "form import(\"a.txt\", \"b.txt\", \"Doc.csd\")\nrslider channel(\"fromA\")");
     folder.write ("b.txt", "form import(\"a.txt\")\nrslider channel(\"fromB\")");
     const auto document = folder.write ("Doc.csd", documentWith ("form size(100, 100) import(\"a.txt\")"));
@@ -165,7 +165,7 @@ TEST (DocumentImports, CyclesEndWithEachFileImportedOnceAndOneLogLine)
 
 TEST (DocumentImports, NestingEndsAtTheLimit)
 {
-    const DocumentFolder folder;
+    const TestFolder folder;
     const int chain = ImportLimits::maximumNesting + 5;
 
     for (int k = 0; k < chain; ++k)
@@ -184,7 +184,7 @@ TEST (DocumentImports, NestingEndsAtTheLimit)
 
 TEST (DocumentImports, FormSizeComesFromTheLastFormLineBeforeTheEndTag)
 {
-    const DocumentFolder folder;
+    const TestFolder folder;
     const auto document = folder.write ("Doc.csd", "<Velmora>\nform size(100, 50)\nform size(640.9, 480)\n</Velmora>\nform size(1, 1)");
     int width = 0, height = 0;
     readFormSize (document, width, height);
@@ -195,7 +195,7 @@ TEST (DocumentImports, FormSizeComesFromTheLastFormLineBeforeTheEndTag)
 
 TEST (DocumentImports, EscapingCoversOnlyTheLinesInsideCodeBlocks)
 {
-    const DocumentFolder folder;
+    const TestFolder folder;
     const auto file = folder.write ("p.plant", "<plant>\n<csoundcode>\na < b & \"c\" 'd' > e\n</csoundcode>\n<velmoracode>\nlabel text(\"x\")\n</velmoracode>\n</plant>");
 
     EXPECT_EQ (escapePlantFileText (file), "<plant>\n<csoundcode>\na &lt; b &amp; $quote;c$quote; &apos;d&apos; &gt; e\n</csoundcode>\n<velmoracode>\nlabel text(\"x\")\n</velmoracode>\n</plant>");

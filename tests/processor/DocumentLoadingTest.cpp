@@ -74,7 +74,7 @@ const char* const plantWidgets = "form caption(\"Plants\") size(300, 200) import
 TEST (DocumentLoading, PlantsAndImportsCompileFromAPrivateCopy)
 {
     const WorkingDirectoryGuard guard;
-    const DocumentFolder folder;
+    const TestFolder folder;
     folder.write ("plants/pad.plant", padPlant);
     const auto document = folder.write ("Synth.csd", makeDocument (plantWidgets));
 
@@ -111,7 +111,7 @@ TEST (DocumentLoading, PlantsAndImportsCompileFromAPrivateCopy)
 TEST (DocumentLoading, AReloadExpandsEveryPlantOnceAndRemovesTheOldCopy)
 {
     const WorkingDirectoryGuard guard;
-    const DocumentFolder folder;
+    const TestFolder folder;
     folder.write ("plants/pad.plant", padPlant);
     const auto document = folder.write ("Synth.csd", makeDocument (plantWidgets));
 
@@ -156,7 +156,7 @@ TEST (DocumentLoading, PrivateFolderGoesWithItsOwner)
 TEST (DocumentLoading, DocumentWithoutImportsIsCompiledItself)
 {
     const WorkingDirectoryGuard guard;
-    const DocumentFolder folder;
+    const TestFolder folder;
     const auto document = folder.write ("Plain.csd", makeDocument ("form size(100, 50)\nrslider bounds(0, 0, 10, 10) channel(\"knob\")", "i 1 0 3600"));
 
     LoadingTestProcessor processor (document);
@@ -164,6 +164,24 @@ TEST (DocumentLoading, DocumentWithoutImportsIsCompiledItself)
     EXPECT_TRUE (processor.csdCompiledWithoutError());
     EXPECT_EQ (processor.csdFile, document);
     EXPECT_EQ (processor.getTemporaryCopy().getCurrentCopy(), juce::File());
+}
+
+TEST (DocumentLoading, WindowsLineEndsLoadAsPlainOnes)
+{
+    const WorkingDirectoryGuard guard;
+    const TestFolder folder;
+    const auto text = makeDocument ("form size(100, 50)\nrslider bounds(0, 0, 10, 10) channel(\"knob\") range(0, 1, 0.25)", "i 1 0 3600");
+
+    for (const juce::String name : { "Unix", "Windows" })
+    {
+        LoadingTestProcessor processor (folder.write (name + ".csd", name == "Unix" ? text : text.replace ("\n", "\r\n")));
+        const auto knob = findWidgetTree (processor.getWidgetTree(), "knob", true);
+
+        EXPECT_TRUE (processor.csdCompiledWithoutError()) << name;
+        EXPECT_EQ (getWidgetStringProperty (knob, VelmoraIds::type), "rslider") << name;
+        EXPECT_EQ (processor.channel ("knob"), (double) 0.25f) << name;
+        EXPECT_EQ (processor.getEngineKsmps(), 32) << name;
+    }
 }
 
 TEST (DocumentLoading, ChangedDocumentIsReloadedByTheTimerWhenTheFormAsks)
@@ -178,7 +196,7 @@ TEST (DocumentLoading, ChangedDocumentIsReloadedByTheTimerWhenTheFormAsks)
     for (const auto& c : { Case{ true, false }, Case{ false, false }, Case{ true, true } })
     {
         SCOPED_TRACE (juce::String ("asks ") + (c.asks ? "yes" : "no") + ", imports " + (c.imports ? "yes" : "no"));
-        const DocumentFolder folder;
+        const TestFolder folder;
 
         // With imports a private copy is compiled, but the timer watches the user's document and
         // the reload resolves the import against the document's folder again.
@@ -208,7 +226,7 @@ TEST (DocumentLoading, ChangedDocumentIsReloadedByTheTimerWhenTheFormAsks)
 TEST (DocumentLoading, EndlessPlantScriptIsStoppedAndTheLoadGoesOn)
 {
     const WorkingDirectoryGuard guard;
-    const DocumentFolder folder;
+    const TestFolder folder;
     folder.write ("loop.plant", "<plant>\n<name>loop</name>\n<velmoracodescript>\nVelmora.print(\"groupbox bounds(0, 0, 10, 10)\");\nwhile (true) {}\n</velmoracodescript>\n</plant>");
     const auto document = folder.write ("Loop.csd", makeDocument ("form size(100, 50) import(\"loop.plant\")\nloop bounds(0, 0, 20, 20)\nrslider bounds(0, 0, 10, 10) channel(\"after\")", "i 1 0 3600"));
 
@@ -243,7 +261,7 @@ TEST (DocumentLoading, ScriptErrorsAreShownAfterTheLoad)
 
 TEST (DocumentLoading, MissingDocumentLoadsNothing)
 {
-    const DocumentFolder folder;
+    const TestFolder folder;
 
     for (const auto& file : { folder.getFile ("absent.csd"), folder.folder })
     {

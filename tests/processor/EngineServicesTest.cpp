@@ -34,7 +34,7 @@ struct DocumentProcessor
         previousDirectory.setAsCurrentWorkingDirectory();
     }
 
-    TemporaryFolder folder;
+    TestFolder folder;
     juce::File document;
     std::unique_ptr<SyncTestProcessor> processor;
 };
@@ -42,7 +42,7 @@ struct DocumentProcessor
 const juce::String orchestraHeader = "ksmps = 32\nnchnls = 2\n0dbfs = 1\n";
 
 /** A document of the header and the instruments, with options that keep displays on. */
-juce::File writeDocument (const TemporaryFolder& folder, const juce::String& name, const juce::String& instruments, const juce::String& score)
+juce::File writeDocument (const TestFolder& folder, const juce::String& name, const juce::String& instruments, const juce::String& score)
 {
     return folder.write (name, makeCsd (orchestraHeader + instruments, score, {}, quietOptions));
 }
@@ -88,7 +88,7 @@ TEST (EngineServices, DocumentsWithoutASignalDisplayKeepDisplaysOff)
 
 TEST (EngineServices, ConsoleDropsNoticesAndKeepsTheEnginesOrder)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
     TestCsoundProcessor processor (writeDocument (folder, "Console.csd",
                                                   "instr 1\nprints \"first line\\n\"\nprints \"instr 2 is muted\\n\"\n"
                                                   "prints \"midi channel 1 now\\n\"\nprints \"last line\\n\"\nendin\n",
@@ -112,7 +112,7 @@ TEST (EngineServices, ConsoleDropsNoticesAndKeepsTheEnginesOrder)
 
 TEST (EngineServices, EndOfPerformanceSuspendsProcessingOnce)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
     TestCsoundProcessor processor (writeDocument (folder, "End.csd", "instr 1\nendin\n", "i1 0 0.01\ne"));
     ASSERT_TRUE (processor.compile());
     ASSERT_TRUE (renderUntil (processor, [&]
@@ -130,7 +130,7 @@ TEST (EngineServices, EndOfPerformanceSuspendsProcessingOnce)
 
 TEST (EngineServices, TablesAreReadStatedAndRegenerated)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
     TestCsoundProcessor processor (writeDocument (folder, "Tables.csd",
                                                   "gi1 ftgen 1, 0, 1024, 10, 1\ngi3 ftgen 3, 0, 16, 10, 1\ninstr 1\nendin\n", "f 0 60"));
     EXPECT_TRUE (processor.readTableValues (1).isEmpty()) << "nothing is compiled yet";
@@ -167,7 +167,7 @@ TEST (EngineServices, TablesAreReadStatedAndRegenerated)
 
 TEST (EngineServices, SequencerMatricesKeepTheirCells)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
     TestCsoundProcessor processor (folder.write ("Seq.csd", makeCsd ("instr 1\nendin\n")));
 
     processor.createSequencerMatrix (4, 2, "grid");

@@ -60,7 +60,7 @@ protected:
         return processor;
     }
 
-    TemporaryFolder folder;
+    TestFolder folder;
 };
 
 TEST_F (EngineSetup, ControlPeriodAndRateFollowTheHeaderOverTheDefaults)

@@ -199,7 +199,7 @@ TEST (HostParameters, QueueModeValuesFromAnotherThreadReachTheTreeThroughTheTime
 TEST (HostParameters, WithoutAnEngineTheValueIsStoredAndPosted)
 {
     // A processor whose document is missing never makes an engine.
-    TemporaryFolder folder;
+    TestFolder folder;
     SyncTestProcessor processor (folder.folder.getChildFile ("Missing.csd"));
     ASSERT_EQ (processor.getCsound(), nullptr);
     processor.guiMode = 0;

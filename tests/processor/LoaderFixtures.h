@@ -18,31 +18,6 @@ inline void PrintTo (const StringArray& texts, std::ostream* out)
 }
 } // namespace juce
 
-/** A fresh folder of real files for one test, removed afterwards. */
-class DocumentFolder
-{
-public:
-    DocumentFolder()
-        : folder (createUniqueTestFolder ("velmora-loader-test"))
-    {
-        folder.createDirectory();
-    }
-
-    ~DocumentFolder() { folder.deleteRecursively(); }
-
-    juce::File write (const juce::String& name, const juce::String& text) const
-    {
-        auto file = folder.getChildFile (name);
-        file.getParentDirectory().createDirectory();
-        file.replaceWithText (text, false, false, "\n");
-        return file;
-    }
-
-    juce::File getFile (const juce::String& name) const { return folder.getChildFile (name); }
-
-    const juce::File folder;
-};
-
 /** The processor's loading state, owned here so the loading functions can run without a processor. */
 struct LoadState
 {

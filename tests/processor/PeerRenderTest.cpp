@@ -4,7 +4,7 @@
 // same samples: the processor neither drops, repeats nor shifts control periods.
 TEST (PeerRender, ProcessorMatchesTheCsoundCommandLine)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
     const juce::String orchestra = "sr = 44100\nksmps = 32\nnchnls = 2\n0dbfs = 1\n"
                                    "instr 1\n"
                                    "  kenv linseg 0, 0.05, 1, p3 - 0.1, 1, 0.05, 0\n"

@@ -43,7 +43,7 @@ struct EndCase
 class PerformanceEnd : public ::testing::TestWithParam<EndCase>
 {
 protected:
-    TemporaryFolder folder;
+    TestFolder folder;
 };
 
 // Whether the score runs out or the instrument takes the engine's exit, and whichever thread ran the
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P (Ends, PerformanceEnd,
 TEST (PerformanceEndGuard, TheEngineLibraryLayoutIsKnown)
 {
     // Without it an exit on a later thread would jump into a dead frame: the guard must be active here.
-    TemporaryFolder folder;
+    TestFolder folder;
     TestCsoundProcessor processor (folder.write ("Guard.csd", makeCsd (constantLevel, "i 1 0 1")));
     ASSERT_TRUE (processor.compile());
     processor.initAllCsoundChannels (juce::ValueTree ("VelmoraWidgetData"));

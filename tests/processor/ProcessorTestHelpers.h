@@ -6,28 +6,6 @@
 
 #include "processor/CsoundPluginProcessor.h"
 
-/** A folder of its own for each test, removed afterwards. */
-class TemporaryFolder
-{
-public:
-    TemporaryFolder()
-        : folder (createUniqueTestFolder ("velmora-processor-test"))
-    {
-        folder.createDirectory();
-    }
-
-    ~TemporaryFolder() { folder.deleteRecursively(); }
-
-    juce::File write (const juce::String& name, const juce::String& text) const
-    {
-        auto file = folder.getChildFile (name);
-        file.replaceWithText (text);
-        return file;
-    }
-
-    const juce::File folder;
-};
-
 /** A complete document: widget section, options, orchestra and score. */
 inline juce::String makeCsd (const juce::String& orchestra,
                              const juce::String& score = "f 0 3600",

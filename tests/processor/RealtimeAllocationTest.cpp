@@ -164,7 +164,7 @@ TEST (RealtimeAudio, PlayingInstrumentAllocatesNothingPerBlock)
 #if ! VELMORA_COUNT_ALLOCATIONS
     GTEST_SKIP() << "the sanitizer owns the allocator in this build";
 #else
-    TemporaryFolder folder;
+    TestFolder folder;
     const juce::String orchestra = "ksmps = 32\nnchnls = 2\n0dbfs = 1\nmassign 0, 1\n"
                                    "instr 1\n"
                                    "  inote notnum\n"
@@ -246,7 +246,7 @@ TEST (RealtimeAudio, FirstBlockAndBlocksAfterTheEndAllocateNothing)
 #if ! VELMORA_COUNT_ALLOCATIONS
     GTEST_SKIP() << "the sanitizer owns the allocator in this build";
 #else
-    TemporaryFolder folder;
+    TestFolder folder;
     const juce::String orchestra = "ksmps = 32\nnchnls = 2\n0dbfs = 1\n"
                                    "instr 1\n  kbpm chnget \"HOST_BPM\"\n  a1 poscil 0.1, 110 + kbpm\n  outs a1, a1\nendin\n";
     TestCsoundProcessor processor (folder.write ("Ending.csd", makeCsd (orchestra, "i 1 0 0.5", {}, "-n -d -m0 -+rtmidi=NULL -M0 -Q0")));
@@ -300,7 +300,7 @@ TEST (RealtimeAudio, DrawingSignalGraphsAllocatesNothingPerBlock)
 #if ! VELMORA_COUNT_ALLOCATIONS
     GTEST_SKIP() << "the sanitizer owns the allocator in this build";
 #else
-    TemporaryFolder folder;
+    TestFolder folder;
     const juce::String orchestra = "ksmps = 32\nnchnls = 2\n0dbfs = 1\n"
                                    "instr 1\n"
                                    "  asig poscil 0.2, 220\n"

@@ -68,7 +68,7 @@ struct LoadedWidgets
         return condition();
     }
 
-    TemporaryFolder folder;
+    TestFolder folder;
     juce::File document;
     std::unique_ptr<SyncTestProcessor> processor;
 };

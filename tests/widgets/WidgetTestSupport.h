@@ -137,7 +137,7 @@ struct OpenInstrument
     }
 
     juce::File previousDirectory{ juce::File::getCurrentWorkingDirectory() };
-    TemporaryFolder folder;
+    TestFolder folder;
     juce::File document;
     std::unique_ptr<VelmoraPluginProcessor> processor;
     std::unique_ptr<VelmoraPluginEditor> editor;

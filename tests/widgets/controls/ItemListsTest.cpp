@@ -80,7 +80,7 @@ TEST (ItemLists, TextEntriesComeFromAnArrayOrASingleText)
 
 TEST (ItemLists, TextFilesGiveTheirLinesAndBadFilesGiveNothing)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
     EXPECT_EQ (readTextLines (folder.write ("items.txt", "x\n\ny")), (juce::StringArray{ "x", "", "y" }));
     EXPECT_EQ (readTextLines (folder.write ("crlf.txt", "x\r\ny\r\n")), (juce::StringArray{ "x", "y" }));
     EXPECT_EQ (readTextLines (folder.write ("gap.txt", "x\n\n")), (juce::StringArray{ "x", "" }));
@@ -104,7 +104,7 @@ TEST (ItemLists, TextFilesGiveTheirLinesAndBadFilesGiveNothing)
 
 TEST (ItemLists, FolderEntriesMatchTheWildcardsAndSortIgnoringCase)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
     for (const auto* name : { "snare.wav", "Kick.WAV", "alpha.aif", "notes.txt", ".hidden.wav" })
         folder.write (name, "x");
     folder.folder.getChildFile ("loops.wav").createDirectory();
@@ -126,7 +126,7 @@ TEST (ItemLists, FolderEntriesMatchTheWildcardsAndSortIgnoringCase)
 
 TEST (ItemLists, PresetFileBesideTheDocumentOrUnderTheUsersConfiguration)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
     const auto synths = folder.folder.getChildFile ("Synths");
     synths.createDirectory();
     const auto document = synths.getChildFile ("pad.csd");
@@ -161,7 +161,7 @@ TEST (ItemLists, PresetFileBesideTheDocumentOrUnderTheUsersConfiguration)
 
 TEST (ItemLists, PresetNamesAreTheTopLevelKeysInFileOrder)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
 
     struct Case
     {
@@ -190,7 +190,7 @@ TEST (ItemLists, PresetNamesAreTheTopLevelKeysInFileOrder)
 
 TEST (ItemLists, DeeplyNestedPresetFilesAreReadWithoutRecursion)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
     const int depth = 200000;
     juce::String text ("{\"Deep\": ");
     text << juce::String::repeatedString ("[", depth) << juce::String::repeatedString ("]", depth) << ", \"After\": 1}";

@@ -77,7 +77,7 @@ struct SliderFixture : public ::testing::Test
         return stem + juce::String (juce::Random::getSystemRandom().nextInt64()) + ".png";
     }
 
-    TemporaryFolder folder;
+    TestFolder folder;
     juce::File document{ folder.write ("Instrument.csd", "<CsoundSynthesizer></CsoundSynthesizer>") };
 };
 

@@ -38,7 +38,7 @@ TEST (WidgetText, BackslashNIsALineBreakAndTallFontsAreNoFonts)
 
 TEST (WidgetFiles, NamesResolveBesideTheDocumentOrInTheWorkingFolder)
 {
-    TemporaryFolder folder;
+    TestFolder folder;
     const auto document = folder.write ("Synth.csd", "<CsoundSynthesizer></CsoundSynthesizer>");
     folder.folder.getChildFile ("images").createDirectory();
     const auto image = folder.write ("images/knob.png", "x");
