@@ -84,6 +84,22 @@ int compareStringChannel (CSOUND* csound, const char* name, const char* text, st
     return (channelLength == length && (length == 0 || std::memcmp (channel->data, text, length) == 0)) ? 1 : 0;
 }
 
+std::vector<ChannelEntry> listChannels (CSOUND* csound)
+{
+    std::vector<ChannelEntry> channels;
+    controlChannelInfo_t* list = nullptr;
+    const int count = csoundListChannels (csound, &list);
+
+    for (int i = 0; i < count && list != nullptr; ++i)
+        if (list[i].name != nullptr)
+            channels.push_back ({ list[i].name, (list[i].type & CSOUND_CHANNEL_TYPE_MASK) == CSOUND_STRING_CHANNEL });
+
+    if (list != nullptr)
+        csoundDeleteChannelList (csound, list);
+
+    return channels;
+}
+
 void setStringChannel (CSOUND* csound, const char* name, const char* text)
 {
     csoundSetStringChannel (csound, name, const_cast<char*> (text));

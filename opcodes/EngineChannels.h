@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 typedef struct CSOUND_ CSOUND;
 
@@ -19,6 +21,16 @@ long copyStringChannel (CSOUND* csound, const char* name, char* buffer, std::siz
     control channel.
 */
 int compareStringChannel (CSOUND* csound, const char* name, const char* text, std::size_t length);
+
+/** One channel of the engine, by name and kind. */
+struct ChannelEntry
+{
+    std::string name;
+    bool isString = false;
+};
+
+/** Every channel of the engine, in the engine's order. */
+std::vector<ChannelEntry> listChannels (CSOUND* csound);
 
 /** Sets the string channel's text through the engine's service (which takes the lock). */
 void setStringChannel (CSOUND* csound, const char* name, const char* text);

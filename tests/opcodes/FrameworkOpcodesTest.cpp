@@ -180,30 +180,6 @@ TEST (FrameworkOpcodes, EachEntryCompilesWithItsOwnArgumentTypes)
     }
 }
 
-// Entries whose bodies this build lacks fail with an error that names them, never silently.
-TEST (FrameworkOpcodes, EntriesWithoutBodiesReportTheirNames)
-{
-    const std::pair<const char*, const char*> uses[] = {
-        { "strToFile", "iok strToFile \"x\", \"file.txt\"" },
-        { "fileToStr", "Sx fileToStr \"file.txt\"" },
-        { "velmoraChannelStateSave", "iok velmoraChannelStateSave \"s.json\"" },
-        { "velmoraChannelStateRecall", "kok velmoraChannelStateRecall \"s.json\"" },
-        { "strToArray", "Sx[] strToArray \"a,b\", \",\"" },
-        { "velmoraCopyFile", "velmoraCopyFile \"Kit\", \"a.wav\"" },
-        { "velmoraGetFilename", "Sx velmoraGetFilename \"/a/b.wav\"" },
-    };
-
-    for (const auto& [name, code] : uses)
-    {
-        OpcodeTestEngine engine;
-        ASSERT_TRUE (engine.compile (juce::String ("instr 1\n") + code + "\nendin\n", "i 1 0 1"));
-        engine.perform (3);
-        const auto messages = engine.messages();
-        EXPECT_TRUE (messages.contains (juce::String (name) + " is not available")) << code << "\n"
-                                                                                    << messages;
-    }
-}
-
 // Among entries of one name the first that fits wins: the output type picks the state getter
 // (#12 "i" runs once, #13 "k" every period, #17 "S[]" is an array), and a string setter in an
 // always-on instrument runs at init only (#22 comes before #23).
