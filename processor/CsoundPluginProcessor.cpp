@@ -1,6 +1,7 @@
 #include "CsoundPluginProcessor.h"
 
 #include "ChannelInitialisation.h"
+#include "EncipheredBlockCompiler.h"
 
 #include "CompileChecks.h"
 #include "EngineControlPeriod.h"
@@ -388,9 +389,9 @@ void CsoundPluginProcessor::registerFrameworkOpcodes()
     ::registerFrameworkOpcodes (csound->GetCsound());
 }
 
-void CsoundPluginProcessor::compileEncipheredBlocks (const juce::File&)
+void CsoundPluginProcessor::compileEncipheredBlocks (const juce::File& compiledFile)
 {
-    // Enciphered orchestra and score blocks are compiled here once their reader exists.
+    compileEncipheredBlocksOf (*csound, compiledFile);
 }
 
 //==============================================================================

@@ -1,0 +1,51 @@
+#include "EncipheredBlockCompiler.h"
+
+#include "EncipheredBlocks.h"
+#include "opcodes/InstrumentFiles.h"
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wsign-conversion", "-Wconversion", "-Wshadow", "-Wold-style-cast", "-Wzero-as-null-pointer-constant", "-Wcast-align")
+#include <csound.hpp>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+namespace
+{
+/** Deciphered text that the engine may be given: UTF-8 without NUL bytes. */
+bool isText (const std::string& bytes)
+{
+    return bytes.find ('\0') == std::string::npos && juce::CharPointer_UTF8::isValidString (bytes.data(), (int) bytes.size());
+}
+} // namespace
+
+void compileEncipheredBlocksOf (Csound& engine, const juce::File& compiledFile)
+{
+    std::string text;
+    juce::String reason;
+
+    if (InstrumentFiles::readFile (compiledFile, text, reason) != InstrumentFiles::ReadResult::ok || ! EncipheredBlocks::hasEncipheredBlocks (text))
+        return;
+
+    juce::String problem;
+    const auto key = EncipheredBlocks::findKey (problem);
+
+    if (key.empty())
+    {
+        engine.Message ("%s\n", problem.toRawUTF8());
+        return;
+    }
+
+    std::string orchestra, score;
+    const bool orchestraRead = EncipheredBlocks::decipherPayload (EncipheredBlocks::getPayload (text, "orc"), key, orchestra);
+    const bool scoreRead = EncipheredBlocks::decipherPayload (EncipheredBlocks::getPayload (text, "sco"), key, score);
+
+    if ((orchestraRead && ! isText (orchestra)) || (scoreRead && ! isText (score)))
+    {
+        engine.Message ("%s\n", "Enciphered blocks skipped: they do not decipher to text (a wrong key or a damaged block)");
+        return;
+    }
+
+    if (! orchestra.empty())
+        engine.CompileOrc (orchestra.c_str());
+
+    if (! score.empty())
+        engine.ReadScore (score.c_str());
+}
