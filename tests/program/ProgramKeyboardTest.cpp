@@ -9,7 +9,7 @@ namespace
 */
 const juce::String keyboardDocument = "<Velmora>\nform size(420, 160), colour(70, 20, 60), caption(\"Keys\")\n"
                                       "button bounds(10, 10, 100, 30), channel(\"drone\"), text(\"Drone\", \"Drone on\")\n"
-                                      "keyboard bounds(10, 60, 400, 90), value(48), scrollbars(0), keyWidth(25)\n"
+                                      "keyboard bounds(10, 60, 400, 90), value(48), scrollbars(0), keyWidth(25), keypressBaseOctave(4)\n"
                                       "</Velmora>\n<CsoundSynthesizer>\n<CsOptions>\n-n -d -m0 -+rtmidi=NULL -M0\n</CsOptions>\n<CsInstruments>\n"
                                       "ksmps = 32\nnchnls = 2\n0dbfs = 1\nmassign 0, 1\n"
                                       "instr 1\n"
@@ -47,7 +47,8 @@ juce::String lastLine (const juce::File& file)
 } // namespace
 
 // The real program plays through JACK. A person presses a key of the on-screen keyboard: the note
-// reaches the instrument and the recording sounds; then clicks the button: its channel turns on the drone.
+// reaches the instrument and the recording sounds; a computer key plays too; then a click on the
+// button changes its channel, which turns on the drone.
 TEST (ProgramKeyboard, ClickingAKeySoundsAndClickingAButtonChangesItsChannel)
 {
     ProgramRun run ("VelmoraKeys");
@@ -77,6 +78,16 @@ TEST (ProgramKeyboard, ClickingAKeySoundsAndClickingAButtonChangesItsChannel)
     const auto held = jack.record (ports, 1, "held");
     screen.setLeftButton (false);
     EXPECT_GT (rms (held), 0.1f) << "the held key does not sound";
+
+    // The click gave the keyboard the focus: the computer's "g" plays G of octave 4's keys (55).
+    screen.setKey (XK_g, true);
+    const bool typedNoteArrived = waitUntil ([&]
+                                             { return lastLine (run.folder.getChildFile ("notes.txt")) == "55"; },
+                                             10000);
+    const auto typed = jack.record (ports, 1, "typed");
+    screen.setKey (XK_g, false);
+    EXPECT_TRUE (typedNoteArrived) << "the computer key played no note: " << run.folder.getChildFile ("notes.txt").loadFileAsString();
+    EXPECT_GT (rms (typed), 0.1f) << "the computer key does not sound";
 
     // The button sits at (10, 10) and is 100 by 30.
     const auto button = form.getPosition() + juce::Point<int> (60, 25);

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace ProgramProcess
 {
@@ -64,6 +65,13 @@ public:
     void setLeftButton (bool down) const
     {
         XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime);
+        XFlush (display);
+    }
+
+    /** Presses or releases the key of the X key symbol (XK_a and the like) on the focused window. */
+    void setKey (KeySym key, bool down) const
+    {
+        XTestFakeKeyEvent (display, XKeysymToKeycode (display, key), down ? True : False, CurrentTime);
         XFlush (display);
     }
 
