@@ -15,6 +15,14 @@ namespace
 namespace Ids = VelmoraIds;
 using IdentifierArguments::truncateToInt;
 
+/** The preset file a path written in the node names (relative to the working folder, which the
+    processor keeps at the document's folder); none for an empty path.
+*/
+juce::File presetFileOf (const juce::String& path)
+{
+    return path.isEmpty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
 /** The file-save dialog: files only, with a warning before an existing file is replaced. */
 constexpr int saveAsFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles | juce::FileBrowserComponent::warnAboutOverwriting;
 } // namespace
@@ -34,7 +42,7 @@ VelmoraPresetButton::VelmoraPresetButton (juce::ValueTree widgetTree, WidgetHost
     const auto presetValue = getWidgetStringProperty (widgetData, Ids::value);
 
     if (presetValue.isNotEmpty())
-        setButtonText (juce::File::isAbsolutePath (presetValue) && juce::File (presetValue).existsAsFile() ? getPresetNameFromPath (presetValue) : presetValue);
+        setButtonText (presetFileOf (presetValue).existsAsFile() ? getPresetNameFromPath (presetValue) : presetValue);
     else
         setButtonText (expandLineBreaks (VelmoraWidgetBase::text));
 
@@ -174,7 +182,7 @@ void VelmoraPresetButton::restoreListedPreset (int result)
     }
 
     setWidgetStringProperty (widgetData, Ids::value, path);
-    currentPresetFile = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    currentPresetFile = presetFileOf (path);
 
     if (presetNameAsText)
         showText (name);
@@ -197,8 +205,8 @@ void VelmoraPresetButton::valueTreePropertyChanged (juce::ValueTree& tree, const
     {
         const auto presetValue = getWidgetStringProperty (tree, Ids::value);
 
-        if (presetValue.isNotEmpty() && juce::File::isAbsolutePath (presetValue) && juce::File (presetValue).existsAsFile() && host != nullptr)
-            host->restorePreset (getPresetNameFromPath (presetValue), presetValue);
+        if (const auto presetFile = presetFileOf (presetValue); presetFile.existsAsFile() && host != nullptr)
+            host->restorePreset (getPresetNameFromPath (presetValue), presetFile.getFullPathName());
 
         if (presetNameAsText)
             showText (getPresetNameFromPath (presetValue));

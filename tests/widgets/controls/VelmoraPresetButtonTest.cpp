@@ -165,6 +165,14 @@ TEST_F (PresetButtonFixture, ValueFromOutsideRestoresAnExistingFileAndShowsItsNa
     EXPECT_EQ (host.presetCalls, juce::StringArray ("restore Init " + path ("factory/Init.snaps")));
     EXPECT_EQ (button->getButtonText(), "Init");
 
+    // A relative path names a file of the working folder, which the processor keeps at the document's.
+    const auto previousDirectory = juce::File::getCurrentWorkingDirectory();
+    folder.folder.setAsCurrentWorkingDirectory();
+    host.presetCalls.clear();
+    button->widgetData.setProperty (VelmoraIds::value, "user/Warm.snaps", nullptr);
+    previousDirectory.setAsCurrentWorkingDirectory();
+    EXPECT_EQ (host.presetCalls, juce::StringArray ("restore Warm " + path ("user/Warm.snaps")));
+
     host.presetCalls.clear();
     button->widgetData.setProperty (VelmoraIds::value, path ("factory/Nowhere.snaps"), nullptr);
     EXPECT_TRUE (host.presetCalls.isEmpty());
