@@ -30,6 +30,21 @@ CsoundPluginProcessor::BusesProperties createBusesLayout (const juce::File& csdF
     return buses;
 }
 
+DeviceRequest getDeviceRequest (const juce::File& csdFile)
+{
+    const auto buses = createBusesLayout (csdFile);
+    DeviceRequest request;
+
+    for (const auto& bus : buses.inputLayouts)
+        request.inputChannels += bus.defaultLayout.size();
+
+    for (const auto& bus : buses.outputLayouts)
+        request.outputChannels += bus.defaultLayout.size();
+
+    request.sampleRate = juce::jmax (0, getOrchestraHeaderValue (BoundedFile::readText (csdFile), "sr"));
+    return request;
+}
+
 juce::AudioProcessor* createPluginFilterFor (const juce::File& executable)
 {
     const auto csdFile = locateCsdFile (executable);

@@ -1,6 +1,7 @@
 #include "VelmoraStandaloneApp.h"
 
 #include "QuitSignals.h"
+#include "VelmoraPluginFactory.h"
 #include "processor/EngineControlPeriod.h"
 #include "processor/LinuxPlatform.h"
 
@@ -26,13 +27,47 @@ const juce::String VelmoraStandaloneApp::getApplicationVersion()
 
 juce::StandaloneFilterWindow* VelmoraStandaloneApp::createWindow()
 {
+    // Every channel of every bus the document declares reaches the device (JUCE's holder would open
+    // the first bus alone), and without saved settings the device starts at the document's rate.
+    const auto request = getDeviceRequest (findCsdFile (getCurrentExecutable()));
+    juce::AudioDeviceManager::AudioDeviceSetup preferredSetup;
+    preferredSetup.sampleRate = request.sampleRate;
+    juce::Array<juce::StandalonePluginHolder::PluginInOuts> channels;
+    channels.add ({ (short) request.inputChannels, (short) request.outputChannels });
+
     return new juce::StandaloneFilterWindow (getApplicationName(),
                                              juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
                                              appProperties.getUserSettings(),
                                              false,
                                              {},
-                                             nullptr,
-                                             {});
+                                             request.sampleRate > 0 ? &preferredSetup : nullptr,
+                                             channels);
+}
+
+void VelmoraStandaloneApp::matchDeviceRateToDocument()
+{
+    const auto request = getDeviceRequest (findCsdFile (getCurrentExecutable()));
+
+    if (request.sampleRate <= 0 || mainWindow == nullptr || mainWindow->pluginHolder == nullptr)
+        return;
+
+    auto& deviceManager = mainWindow->pluginHolder->deviceManager;
+    auto* device = deviceManager.getCurrentAudioDevice();
+
+    if (device == nullptr || juce::roundToInt (device->getCurrentSampleRate()) == request.sampleRate)
+        return;
+
+    // Saved settings may have opened the device at another rate: the document's is asked for first.
+    if (device->getAvailableSampleRates().contains ((double) request.sampleRate))
+    {
+        auto setup = deviceManager.getAudioDeviceSetup();
+        setup.sampleRate = request.sampleRate;
+        deviceManager.setAudioDeviceSetup (setup, true);
+        device = deviceManager.getCurrentAudioDevice();
+    }
+
+    if (device != nullptr && juce::roundToInt (device->getCurrentSampleRate()) != request.sampleRate)
+        juce::Logger::writeToLog ("The device cannot run at the document's rate of " + juce::String (request.sampleRate) + " Hz; the engine runs at the device's " + juce::String (juce::roundToInt (device->getCurrentSampleRate())) + " Hz");
 }
 
 void VelmoraStandaloneApp::initialise (const juce::String&)
@@ -43,6 +78,7 @@ void VelmoraStandaloneApp::initialise (const juce::String&)
     startTimer (50);
 
     mainWindow.reset (createWindow());
+    matchDeviceRateToDocument();
     mainWindow->setVisible (true);
 }
 

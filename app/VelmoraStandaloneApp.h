@@ -32,6 +32,11 @@ public:
     virtual juce::StandaloneFilterWindow* createWindow();
 
 private:
+    /** Asks the device for the document's sample rate when it runs at another; logs one line when
+        it cannot (the engine then runs at the device's rate).
+    */
+    void matchDeviceRateToDocument();
+
     /** Turns a quit signal into the same quit request as closing the window. */
     void timerCallback() override;
 

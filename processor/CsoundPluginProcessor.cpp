@@ -236,15 +236,18 @@ bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, co
     if (getOrchestraHeaderValue (documentText, "ksmps") == -1)
         csoundParams->ksmps_override = 32;
 
+    // Until a device reports its rate the document's own sr holds; from then on the device's rate
+    // wins, so pitch and tempo stay right on a device that cannot run at the document's rate.
     const int headerRate = getOrchestraHeaderValue (documentText, "sr");
-    csoundParams->sample_rate_override = headerRate > 0 ? headerRate : rate;
+    const int engineRate = (headerRate > 0 && ! deviceRateKnown) ? headerRate : rate;
+    csoundParams->sample_rate_override = engineRate;
 
     if (latencySetting == -1)
         csoundParams->ksmps_override = 1;
 
     csound->SetParams (csoundParams.get());
 
-    hostSampleRate = rate;
+    hostSampleRate = engineRate;
     compiledOutputChannelCount = getTotalNumOutputChannels();
     engineMidi.resetForNewEngine();
 
@@ -405,13 +408,22 @@ void CsoundPluginProcessor::prepareToPlay (double sampleRateToUse, int samplesPe
     if (csound != nullptr)
         csound->SetControlChannel ("HOST_BUFFER_SIZE", (MYFLT) samplesPerBlock);
 
-    // Recompiling costs the instrument's state, so only a real change of rate or layout does it.
+    // Recompiling costs the instrument's state, so only a new rate does it: the engine's channel
+    // count is the document's whatever the device offers, so a new layout needs no new engine.
     const int rate = (int) sampleRateToUse;
+    deviceRateKnown = true;
 
-    if (csound != nullptr && (rate != hostSampleRate || getTotalNumOutputChannels() != compiledOutputChannelCount))
-    {
-        hostSampleRate = rate;
+    if (csound != nullptr && rate != hostSampleRate)
         SetupAndCompile (csdFile, workingDirectory, rate);
+
+    const int deviceChannels = getTotalNumOutputChannels();
+
+    if (deviceChannels != compiledOutputChannelCount)
+    {
+        compiledOutputChannelCount = deviceChannels;
+
+        if (compileResult == 0 && deviceChannels < engineOutputChannels)
+            juce::Logger::writeToLog ("The device takes " + juce::String (deviceChannels) + " of the document's " + juce::String (engineOutputChannels) + " output channels; the others are not heard");
     }
 
     int latency = latencySetting;

@@ -227,12 +227,13 @@ protected:
     int compileResult = -1;
     int engineOutputChannels = 0;
     int engineInputChannels = 0;
-    int compiledOutputChannelCount = 0; // the processor's output channel count when the engine was last compiled
+    int compiledOutputChannelCount = 0; // the output channel count last seen, at a compile or prepareToPlay
     int ksmps = 0;
     double zeroDbFs = 0.0;
     MYFLT* spin = nullptr;
     MYFLT* spout = nullptr;
-    int hostSampleRate = 44100;
+    int hostSampleRate = 44100;   // the rate the current engine runs at
+    bool deviceRateKnown = false; // set by the first prepareToPlay: the device's rate then wins over sr
     int latencySetting = 32;
     juce::File csdFile;
     juce::File workingDirectory;

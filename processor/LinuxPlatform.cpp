@@ -73,7 +73,7 @@ juce::Array<juce::File> getCsdCandidates (const juce::File& executable)
     return candidates;
 }
 
-juce::File locateCsdFile (const juce::File& executable)
+juce::File findCsdFile (const juce::File& executable)
 {
     const auto candidates = getCsdCandidates (executable);
 
@@ -81,7 +81,16 @@ juce::File locateCsdFile (const juce::File& executable)
         if (candidate.existsAsFile())
             return candidate;
 
-    const auto lastTried = candidates.getLast();
+    return candidates.getLast();
+}
+
+juce::File locateCsdFile (const juce::File& executable)
+{
+    const auto lastTried = findCsdFile (executable);
+
+    if (lastTried.existsAsFile())
+        return lastTried;
+
     juce::Logger::writeToLog ("Could not find .csd file " + lastTried.getFullPathName() + ", please make sure it's in the correct folder");
     return lastTried;
 }

@@ -31,6 +31,9 @@ juce::Array<juce::File> getXdgDataFolders();
 */
 juce::Array<juce::File> getCsdCandidates (const juce::File& executable);
 
+/** The first candidate that is an existing file, else the last candidate; logs nothing. */
+juce::File findCsdFile (const juce::File& executable);
+
 /** The first candidate that is an existing file. When there is none, logs which path was tried
     last and returns it, so the program starts without an instrument.
 */

@@ -241,6 +241,49 @@ TEST_F (EngineSetup, PrepareToPlayRecompilesOnlyForANewRateOrLayout)
     EXPECT_EQ (processor->getLatencySamples(), 32);
 }
 
+// Before a device is known the header's sr holds; once the device reports a rate it wins, so a
+// device that cannot run at the document's rate still plays it at the right pitch and tempo.
+TEST_F (EngineSetup, TheDeviceRateWinsOverTheHeaderOnceKnown)
+{
+    auto processor = compiled (makeCsd ("sr = 48000\nnchnls = 2\n0dbfs = 1\ninstr 1\nendin\n"), 44100);
+    EXPECT_DOUBLE_EQ (engineRate (*processor), 48000.0);
+    auto* engine = processor->getCsound();
+
+    processor->prepareToPlay (48000.0, 256);
+    EXPECT_EQ (processor->getCsound(), engine) << "the device runs at the rate the engine already has";
+
+    processor->prepareToPlay (44100.0, 256);
+    EXPECT_NE (processor->getCsound(), engine);
+    EXPECT_DOUBLE_EQ (engineRate (*processor), 44100.0);
+
+    engine = processor->getCsound();
+    processor->prepareToPlay (44100.0, 512);
+    EXPECT_EQ (processor->getCsound(), engine);
+
+    ASSERT_TRUE (processor->compile (44100));
+    EXPECT_DOUBLE_EQ (engineRate (*processor), 44100.0) << "a reload keeps the device's rate";
+}
+
+// The engine's channel count is the document's whatever the device offers: a device with another
+// channel count is no reason for a new engine.
+TEST_F (EngineSetup, ANewChannelLayoutNeedsNoNewEngine)
+{
+    const auto buses = TestCsoundProcessor::stereoOutput().withOutput ("Output #2", juce::AudioChannelSet::stereo(), true);
+    auto processor = std::make_unique<TestCsoundProcessor> (folder.write ("Four.csd", makeCsd ("nchnls = 4\n0dbfs = 1\ninstr 1\nendin\n")), buses);
+    ASSERT_TRUE (processor->compile());
+    processor->prepareToPlay (44100.0, 256);
+    auto* engine = processor->getCsound();
+
+    // As JUCE's standalone holder does before it opens a device with fewer channels.
+    CapturingLogger logger;
+    processor->disableNonMainBuses();
+    processor->prepareToPlay (44100.0, 256);
+    juce::Logger::setCurrentLogger (nullptr);
+
+    EXPECT_EQ (processor->getCsound(), engine);
+    EXPECT_EQ (logger.lines, juce::StringArray ("The device takes 2 of the document's 4 output channels; the others are not heard"));
+}
+
 TEST_F (EngineSetup, PrepareToPlayReportsTheFormLatency)
 {
     auto processor = compiled (makeCsd ("ksmps = 16\n" + silentOrchestra));

@@ -20,8 +20,11 @@ namespace ProgramProcess
 class JackServer
 {
 public:
-    explicit JackServer (const juce::File& folderToUse)
+    /** A server at the rate with the number of playback ports (the dummy driver's default when 0). */
+    explicit JackServer (const juce::File& folderToUse, int sampleRate = 48000, int playbackPorts = 0)
         : folder (folderToUse)
+        , rate (sampleRate)
+        , ports (playbackPorts)
     {
         const auto serverName = "velmora-" + juce::String (getpid()) + "-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
         environment.set ("JACK_DEFAULT_SERVER", serverName);
@@ -41,8 +44,12 @@ public:
         {
             reclaimSlotsOfEndedServers();
 
-            if (! server.start ({ "jackd", "--no-realtime", "-n", environment["JACK_DEFAULT_SERVER"], "-d", "dummy", "-r", "48000", "-p", "256" },
-                                environment, log))
+            juce::StringArray arguments{ "jackd", "--no-realtime", "-n", environment["JACK_DEFAULT_SERVER"], "-d", "dummy", "-r", juce::String (rate), "-p", "256" };
+
+            if (ports > 0)
+                arguments.addArray (juce::StringArray{ "-P", juce::String (ports) });
+
+            if (! server.start (arguments, environment, log))
                 return false;
 
             if (waitUntil ([this]
@@ -143,6 +150,7 @@ public:
     juce::StringPairArray environment;
 
 private:
+    const int rate, ports;
     ProcessGroup server;
 };
 } // namespace ProgramProcess
