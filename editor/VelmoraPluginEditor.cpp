@@ -118,7 +118,13 @@ void VelmoraPluginEditor::deleteWidgetsAndPopupWindows()
     buttonAttachments.clear();
     comboBoxAttachments.clear();
     popupWindows.clear();
+
+    // A widget removed from a showing window asks the window system whether the window is
+    // minimised: with the form hidden meanwhile, ten thousand widgets go without ten thousand round trips.
+    const auto formWasVisible = form.isVisible();
+    form.setVisible (false);
     components.clear();
+    form.setVisible (formWasVisible);
 }
 
 //==============================================================================

@@ -102,6 +102,17 @@ juce::Rectangle<int> limitWidgetBounds (juce::Rectangle<int> bounds)
              juce::jlimit (0, limit, bounds.getWidth()), juce::jlimit (0, limit, bounds.getHeight()) };
 }
 
+std::unordered_map<juce::String, juce::ValueTree> indexWidgetsByChannel (juce::ValueTree rootTree)
+{
+    std::unordered_map<juce::String, juce::ValueTree> index;
+    index.reserve ((size_t) rootTree.getNumChildren());
+
+    for (const auto& child : rootTree)
+        index.emplace (getWidgetStringProperty (child, VelmoraIds::channel), child);
+
+    return index;
+}
+
 juce::ValueTree findWidgetTree (juce::ValueTree rootTree, const juce::String& key, bool byChannel)
 {
     if (! byChannel && key == "form" && rootTree.getNumChildren() > 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -42,6 +44,11 @@ juce::Rectangle<int> limitWidgetBounds (juce::Rectangle<int> bounds);
 
 /** The rectangle made of "left", "top", "width" and "height" (a missing one counts 0), limited by limitWidgetBounds. */
 juce::Rectangle<int> getWidgetBounds (juce::ValueTree widgetTree);
+
+/** Every child of rootTree by its first channel, as findWidgetTree with byChannel finds it (the first
+    child of a channel wins): built once, it spares a scan of the tree for each of many lookups.
+*/
+std::unordered_map<juce::String, juce::ValueTree> indexWidgetsByChannel (juce::ValueTree rootTree);
 
 /** Finds the child of rootTree whose channel (byChannel true) or name (byChannel false) equals key.
     By name, the key "form" means the first child. Returns the child itself, so writes through the

@@ -188,6 +188,7 @@ bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, co
 
     resetCsound();
 
+    ++engineGeneration;
     auto freshEngine = std::make_unique<Csound>();
     csound = std::move (freshEngine);
     compileResult = -1;

@@ -119,6 +119,9 @@ public:
     juce::File getWorkingDirectory() const { return workingDirectory; }
     bool hasEngineFinished() const noexcept { return engineFinished; }
 
+    /** Counts the engines set up so far: tells a new engine from an old one at the same address. */
+    int getEngineGeneration() const noexcept { return engineGeneration; }
+
     /** The text the engine shows as its version line after a successful compile. */
     static juce::String getVersionMessage();
 
@@ -232,8 +235,9 @@ protected:
     double zeroDbFs = 0.0;
     MYFLT* spin = nullptr;
     MYFLT* spout = nullptr;
-    int hostSampleRate = 44100;   // the rate the current engine runs at
-    bool deviceRateKnown = false; // set by the first prepareToPlay: the device's rate then wins over sr
+    int hostSampleRate = 44100; // the rate the current engine runs at
+    bool deviceRateKnown = false;
+    int engineGeneration = 0; // set by the first prepareToPlay: the device's rate then wins over sr
     int latencySetting = 32;
     juce::File csdFile;
     juce::File workingDirectory;

@@ -41,9 +41,27 @@ void VelmoraPluginProcessor::loadCsd (juce::File file, bool shouldCreateParamete
     // The user's document stays the loaded file also when a temporary copy is compiled: the reload
     // check watches it, and imports and relative names resolve against its folder on every load.
     loadedCsdFile = file;
-    readFormSize();
-
     auto lines = readDocumentLines (file);
+    const auto sectionBytes = measureWidgetSection (lines);
+
+    // Checked before any line is parsed: widgets cost far more memory and time than their text.
+    if (sectionBytes > maximumWidgetSectionBytes)
+    {
+        juce::Logger::writeToLog ("The widget section of " + file.getFullPathName() + " holds " + juce::String (sectionBytes) + " bytes, more than the " + juce::String (maximumWidgetSectionBytes) + " allowed; it makes no widgets");
+
+        int end = 0;
+
+        while (end < lines.size() && ! lines[end].equalsIgnoreCase ("</Velmora>"))
+            ++end;
+
+        lines.removeRange (0, end);
+
+        formWidth = formHeight = 0;
+    }
+    else
+    {
+        readFormSize();
+    }
 
     // Each load reads its plants afresh, so a reload expands every plant once.
     plantDefinitions.clearQuick();

@@ -5,6 +5,7 @@
 #include "ScriptErrorReporter.h"
 #include "TemporaryDocumentCopy.h"
 #include "VelmoraPluginParameter.h"
+#include "WidgetPollIndex.h"
 #include "state/PluginStateHost.h"
 #include "state/VelmoraPluginState.h"
 
@@ -165,6 +166,7 @@ private:
     // Message thread: the loaded document and its widgets.
     juce::ValueTree widgetTree{ "VelmoraWidgetData" };
     juce::OwnedArray<VelmoraPluginParameter> pluginParameters;
+    WidgetPollIndex pollIndex{ widgetTree }; // the widgets and parameters by channel, built once per load
     juce::File loadedCsdFile;
     juce::int64 csdModificationTime = 0;
     juce::String pluginCaption;
@@ -218,8 +220,8 @@ private:
     void reportScriptErrors (const juce::StringArray& errors);
 
     // The polling road's steps for one widget (WidgetChannelSync.cpp).
-    void updateValueFromChannel (juce::ValueTree node, const juce::String& channel, bool passToHost);
-    void updatePairFromChannels (juce::ValueTree node, const juce::String& firstChannel, const juce::String& secondChannel);
+    void updateValueFromChannel (const WidgetPollIndex::Entry& entry, bool passToHost);
+    void updatePairFromChannels (const WidgetPollIndex::Entry& entry);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraPluginProcessor)
 };

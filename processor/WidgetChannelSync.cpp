@@ -37,22 +37,6 @@ struct ParameterDescription
     bool isInteger = false;
 };
 
-/** The text of element index of an array property; empty when it is no array or too short. */
-juce::String elementText (const juce::var& value, int index)
-{
-    if (const auto* elements = value.getArray())
-        if (juce::isPositiveAndBelow (index, elements->size()))
-            return elements->getReference (index).toString();
-
-    return {};
-}
-
-int arraySize (const juce::var& value)
-{
-    const auto* elements = value.getArray();
-    return elements != nullptr ? elements->size() : 0;
-}
-
 int randomWholeNumber()
 {
     return juce::Random::getSystemRandom().nextInt();
@@ -186,17 +170,6 @@ void setInsideGesture (VelmoraPluginParameter& holder, double channelValue)
         holder.hostParameter->endChangeGesture();
 }
 
-/** The child of the widget tree whose tree type is the channel name (the widget of that channel). */
-juce::ValueTree findNodeOfChannel (const juce::ValueTree& widgetTree, const juce::String& channel)
-{
-    if (channel.isNotEmpty())
-        for (const auto& child : widgetTree)
-            if (child.getType().toString() == channel)
-                return child;
-
-    return {};
-}
-
 /** "255,0,0,255" from an array of numbers; empty when the value is no array. */
 juce::String colourArgumentText (const juce::var& value)
 {
@@ -288,6 +261,8 @@ void VelmoraPluginProcessor::createParameters()
         addPluginParameter (std::make_unique<VelmoraPluginParameter> (*this, d.node, d.channel, d.parameterId, d.start, d.end,
                                                                       d.defaultValue, d.interval, d.skew, d.automatable,
                                                                       d.prefix, d.postfix, d.isInteger));
+
+    pollIndex.invalidate();
 }
 
 void VelmoraPluginProcessor::rebindPluginParameters()
@@ -315,6 +290,8 @@ void VelmoraPluginProcessor::rebindPluginParameters()
     for (int i = 0; i < pluginParameters.size(); ++i)
         if (! rebound[(size_t) i])
             pluginParameters.getUnchecked (i)->hostParameter->widgetTree = juce::ValueTree();
+
+    pollIndex.invalidate();
 }
 
 void VelmoraPluginProcessor::addPluginParameter (std::unique_ptr<VelmoraPluginParameter> holder)
@@ -329,6 +306,7 @@ void VelmoraPluginProcessor::addPluginParameter (std::unique_ptr<VelmoraPluginPa
     }
 
     pluginParameters.add (holder.release());
+    pollIndex.invalidate();
 }
 
 VelmoraPluginParameter* VelmoraPluginProcessor::findPluginParameter (const juce::String& parameterId) const
@@ -359,54 +337,40 @@ void VelmoraPluginProcessor::sendParameterValue (const juce::String& channel, fl
 }
 
 //==============================================================================
-void VelmoraPluginProcessor::updateValueFromChannel (juce::ValueTree node, const juce::String& channel, bool passToHost)
+void VelmoraPluginProcessor::updateValueFromChannel (const WidgetPollIndex::Entry& entry, bool passToHost)
 {
+    auto node = entry.node;
     const auto& current = node.getProperty (VelmoraIds::value);
 
     if (current.isString())
     {
-        setWidgetProperty (node, VelmoraIds::value, readStringChannel (csound->GetCsound(), channel));
+        setWidgetProperty (node, VelmoraIds::value, readStringChannel (csound->GetCsound(), entry.first));
         return;
     }
 
-    const auto channelValue = csound->GetControlChannel (channel.toRawUTF8());
+    const auto channelValue = entry.firstValue != nullptr ? WidgetPollIndex::readControlValue (entry.firstValue) : 0.0;
 
     if (channelValue == (double) (float) current)
         return;
 
     setWidgetNumberProperty (node, VelmoraIds::value, (float) channelValue);
 
-    if (passToHost)
-        for (auto* holder : pluginParameters)
-            if (holder->hostParameter->getChannel() == channel)
-                setInsideGesture (*holder, channelValue);
+    if (passToHost && entry.parameters != nullptr)
+        for (auto* holder : *entry.parameters)
+            setInsideGesture (*holder, channelValue);
 }
 
-void VelmoraPluginProcessor::updatePairFromChannels (juce::ValueTree node, const juce::String& firstChannel,
-                                                     const juce::String& secondChannel)
+void VelmoraPluginProcessor::updatePairFromChannels (const WidgetPollIndex::Entry& entry)
 {
-    const auto values = WidgetTypes::getTraits (getWidgetStringProperty (node, VelmoraIds::type)).valueProperties;
+    auto node = entry.node;
+    const auto c0 = entry.firstValue != nullptr ? WidgetPollIndex::readControlValue (entry.firstValue) : 0.0;
+    const auto c1 = entry.secondValue != nullptr ? WidgetPollIndex::readControlValue (entry.secondValue) : 0.0;
 
-    if (firstChannel.isEmpty() || secondChannel.isEmpty())
+    if (c0 == (double) getWidgetNumberProperty (node, entry.firstProperty) && c1 == (double) getWidgetNumberProperty (node, entry.secondProperty))
         return;
 
-    juce::Identifier firstProperty, secondProperty;
-
-    if (values == WidgetTypes::ValueProperties::xyValues)
-        std::tie (firstProperty, secondProperty) = std::make_pair (VelmoraIds::valueX, VelmoraIds::valueY);
-    else if (values == WidgetTypes::ValueProperties::minMax)
-        std::tie (firstProperty, secondProperty) = std::make_pair (VelmoraIds::minValue, VelmoraIds::maxValue);
-    else
-        return;
-
-    const auto c0 = csound->GetControlChannel (firstChannel.toRawUTF8());
-    const auto c1 = csound->GetControlChannel (secondChannel.toRawUTF8());
-
-    if (c0 == (double) getWidgetNumberProperty (node, firstProperty) && c1 == (double) getWidgetNumberProperty (node, secondProperty))
-        return;
-
-    setWidgetNumberProperty (node, firstProperty, (float) c0);
-    setWidgetNumberProperty (node, secondProperty, (float) c1);
+    setWidgetNumberProperty (node, entry.firstProperty, (float) c0);
+    setWidgetNumberProperty (node, entry.secondProperty, (float) c1);
 }
 
 void VelmoraPluginProcessor::updateWidgetsFromChannels()
@@ -418,23 +382,18 @@ void VelmoraPluginProcessor::updateWidgetsFromChannels()
 
     const auto gestures = readsAsOne (csound->GetControlChannel (VelmoraChannels::CSOUND_GESTURES.toRawUTF8()));
 
-    for (auto child : widgetTree)
+    // The index lists only widgets with a channel or an identChannel, with the engine's channel
+    // pointers, so a tick costs one pass over them and no lookup by name.
+    for (const auto& entry : pollIndex.getEntries (csound->GetCsound(), getEngineGeneration(), pluginParameters))
     {
-        const auto channels = child.getProperty (VelmoraIds::channel);
-        const auto channelCount = arraySize (channels);
-        const auto first = channelCount > 0 ? elementText (channels, 0) : channels.toString();
+        auto child = entry.node;
 
-        if (arraySize (child.getProperty (VelmoraIds::widgetArray)) > 0 || channelCount == 1)
-        {
-            if (first.isNotEmpty())
-                updateValueFromChannel (child, first, gestures);
-        }
-        else if (channelCount == 2)
-        {
-            updatePairFromChannels (child, first, elementText (channels, 1));
-        }
+        if (entry.pair)
+            updatePairFromChannels (entry);
+        else if (entry.first.isNotEmpty())
+            updateValueFromChannel (entry, gestures);
 
-        const auto identChannel = getWidgetStringProperty (child, VelmoraIds::identChannel);
+        const auto& identChannel = entry.identChannel;
 
         if (identChannel.isEmpty())
             continue;
@@ -478,7 +437,7 @@ void VelmoraPluginProcessor::applyQueuedWidgetUpdates()
 
     for (const auto& entry : takeAllWidgetUpdates (*queue))
     {
-        auto node = findNodeOfChannel (widgetTree, entry.channel);
+        auto node = pollIndex.findNodeOfChannel (entry.channel, csound->GetCsound(), getEngineGeneration(), pluginParameters);
 
         if (! node.isValid() || entry.value.isVoid() || entry.identifier.isNull())
             continue;
@@ -535,11 +494,8 @@ void VelmoraPluginProcessor::applyQueuedWidgetUpdates()
         // Live up to version 10 wants a gesture left open until the next value arrives.
         const auto keepsGestureOpen = static_cast<int> (hostType) <= 5;
 
-        for (auto* holder : pluginParameters)
+        for (auto* holder : pollIndex.getParametersOfChannel (channelName, csound->GetCsound(), getEngineGeneration(), pluginParameters))
         {
-            if (holder->hostParameter->getChannel() != channelName)
-                continue;
-
             if (keepsGestureOpen && holder->gestureInProgress)
             {
                 holder->gestureInProgress = false;

@@ -138,6 +138,21 @@ bool opensBraceBlock (const juce::StringArray& lines, int index)
     return lines[index].contains ("{") || lines[index + 1].removeCharacters (" \t").startsWith ("{");
 }
 
+juce::int64 measureWidgetSection (const juce::StringArray& lines)
+{
+    juce::int64 bytes = 0;
+
+    for (const auto& line : lines)
+    {
+        if (line.equalsIgnoreCase ("</Velmora>"))
+            break;
+
+        bytes += (juce::int64) line.getNumBytesAsUTF8() + 1;
+    }
+
+    return bytes;
+}
+
 WidgetSectionSettings parseWidgetSection (const juce::StringArray& lines,
                                           juce::ValueTree widgetTree,
                                           DocumentLoadContext& context,

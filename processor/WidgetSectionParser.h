@@ -39,6 +39,15 @@ bool hasClosingBrace (const juce::StringArray& lines, int index);
 /** True when the line at the index holds "{", or the next line, spaces and tabs removed, begins with "{". */
 bool opensBraceBlock (const juce::StringArray& lines, int index);
 
+/** The largest widget section that is parsed (the text up to "</Velmora>"): about 40,000 widget
+    lines. Widgets cost far more memory than their text, so a larger section is refused with a message
+    and the document plays without widgets.
+*/
+inline constexpr juce::int64 maximumWidgetSectionBytes = 4 * 1024 * 1024;
+
+/** The bytes of the widget section: the lines up to "</Velmora>" (ignoring case), with their line ends. */
+juce::int64 measureWidgetSection (const juce::StringArray& lines);
+
 /** Most lines that one continued declaration line may take in. */
 inline constexpr int maximumContinuedLines = 256;
 

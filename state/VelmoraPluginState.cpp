@@ -174,6 +174,9 @@ juce::Result applyValues (PluginStateHost& host, const std::vector<RestoredValue
     auto tree = host.getStateWidgetTree();
     const auto folder = host.getStateDocumentFolder();
 
+    // One index for all values: a lookup by scanning the tree per value grew with the square.
+    const auto widgetsByChannel = indexWidgetsByChannel (tree);
+
     for (const auto& entry : values)
     {
         if (! fromPreset && entry.channel == jsonStateAttribute)
@@ -184,7 +187,8 @@ juce::Result applyValues (PluginStateHost& host, const std::vector<RestoredValue
             continue;
         }
 
-        auto node = findWidgetTree (tree, entry.channel, true);
+        const auto found = widgetsByChannel.find (entry.channel);
+        auto node = found != widgetsByChannel.end() ? found->second : juce::ValueTree();
 
         // A value for a widget the document no longer has changes nothing.
         if (node.getParent() != tree)

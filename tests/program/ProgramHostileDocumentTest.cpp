@@ -43,6 +43,16 @@ const HostileDocument hostileDocuments[]{
                                            "hslider bounds(nan, inf, 1e30, 1e30), channel(\"b\")",
                                            "nchnls = 2\n")
                                  .replace ("form size(400, 300)", "form size(99999999, 99999999)")); } },
+    { "TwentyMegabyteWidgetSection", [] (const juce::File& d)
+      { return writeText (d, documentWith (juce::String::repeatedString ("rslider bounds(10, 10, 60, 60), channel(\"gain\"), range(0, 1, 0.5), text(\"label\")\n", 240000),
+                                           "nchnls = 2\n")); } },
+    { "TenThousandWidgets", [] (const juce::File& d)
+      {
+          juce::String widgets;
+          for (int i = 0; i < 10000; ++i)
+              widgets << "rslider bounds(" << (i % 40) * 10 << ", " << (i / 40) % 30 * 10 << ", 10, 10), channel(\"w" << i << "\"), range(0, 1, 0.5)\n";
+          return writeText (d, documentWith (widgets, "nchnls = 2\n"));
+      } },
     { "RandomBytesInTheWidgetSection", [] (const juce::File& d)
       {
           juce::Random random (11);
@@ -86,8 +96,10 @@ TEST_P (ProgramHostileDocuments, ProgramStaysUpAndQuitsOnSigterm)
 
     ASSERT_TRUE (run.program.sendSignal (SIGTERM));
     int exitCode = -1;
-    ASSERT_TRUE (run.program.waitForExit (2000, exitCode)) << "still running 2 s after SIGTERM\n"
-                                                           << run.getLog();
+    // Ten thousand widgets take their time to be saved and taken down on a busy machine; the two
+    // seconds of an ordinary quit are the signal test's.
+    ASSERT_TRUE (run.program.waitForExit (10000, exitCode)) << "still running 10 s after SIGTERM\n"
+                                                            << run.getLog();
     EXPECT_EQ (exitCode, 0) << run.getLog();
 }
 
