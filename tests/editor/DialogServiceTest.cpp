@@ -63,6 +63,22 @@ std::function<void (juce::Component&)> press (const juce::String& text)
     };
 }
 
+/** The first descendant of the component that is of the class, or null. */
+template <typename ComponentClass>
+ComponentClass* findDescendant (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<ComponentClass*> (child))
+            return found;
+
+        if (auto* found = findDescendant<ComponentClass> (*child))
+            return found;
+    }
+
+    return nullptr;
+}
+
 bool haveScreen()
 {
     return prepareTestDisplay() && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
@@ -145,5 +161,34 @@ TEST (JuceDialogService, FileChooserGivesNothingWhenClosedWithoutChoice)
                                              juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles);
     EXPECT_TRUE (chosen.isEmpty());
     EXPECT_TRUE (closer.answered);
+    folder.deleteRecursively();
+}
+
+TEST (JuceDialogService, FileChooserGivesTheChosenFile)
+{
+    if (! haveScreen())
+        GTEST_SKIP() << "no display";
+
+    const auto folder = createUniqueTestFolder ("velmora-dialogs");
+    const auto wanted = folder.getChildFile ("kick.wav");
+    ASSERT_TRUE (wanted.replaceWithText ("x"));
+    JuceDialogService dialogs;
+    juce::String shownFolder;
+
+    // The person types the file's name into the chooser and confirms.
+    ModalAnswerer chooser ([&] (juce::Component& window)
+                           {
+        auto* browser = findDescendant<juce::FileBrowserComponent> (window);
+        ASSERT_NE (browser, nullptr);
+        shownFolder = browser->getRoot().getFullPathName();
+        browser->setFileName (wanted.getFileName());
+        window.exitModalState (1); });
+
+    const auto chosen = dialogs.chooseFiles ("Choose File", folder, "*.wav",
+                                             juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles);
+    EXPECT_TRUE (chooser.answered);
+    EXPECT_EQ (shownFolder, folder.getFullPathName());
+    ASSERT_EQ (chosen.size(), 1);
+    EXPECT_EQ (chosen[0], wanted);
     folder.deleteRecursively();
 }
