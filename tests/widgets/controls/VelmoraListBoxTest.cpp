@@ -213,3 +213,26 @@ TEST (VelmoraListBoxEndToEnd, ClickingRowsWritesTheControlAndStringChannels)
     ListBoxFixture::click (*words, 1);
     EXPECT_EQ (instrument.stringChannel ("word"), "y");
 }
+
+TEST (VelmoraListBoxEndToEnd, APresetListRestoresTheChosenPresetIntoTheInstrument)
+{
+    const juce::String widgets = "form size(300, 200)\n"
+                                 "rslider bounds(10, 10, 60, 60) channel(\"gain\") range(0, 1, 0.1)\n"
+                                 "listbox bounds(100, 10, 100, 80) channel(\"bank\") fileType(\"*.snaps\")";
+    OpenInstrument instrument (instrumentPlaying ("kgain chnget \"gain\"\naout upsamp kgain\nouts aout, aout"), widgets);
+    ASSERT_NE (instrument.processor->getCsound(), nullptr);
+
+    // The document's own preset file, written after start: the list reads it when the editor's
+    // file lists are refreshed.
+    instrument.document.withFileExtension (".snaps").replaceWithText ("{\"Quiet\": {\"gain\": 0.2}, \"Loud\": {\"gain\": 0.9}}");
+    auto* list = instrument.find<VelmoraListBox> ("bank");
+    ASSERT_NE (list, nullptr);
+    instrument.editor->refreshFileListWidgets();
+    ASSERT_EQ (list->itemTexts, juce::StringArray ("Quiet", "Loud"));
+
+    ListBoxFixture::click (*list, 1);
+    dispatchMessages();
+    EXPECT_NEAR (instrument.channel ("gain"), 0.9, 1.0e-6);
+    EXPECT_EQ (instrument.channel ("bank"), 2.0);
+    EXPECT_NEAR (instrument.play (512).getSample (0, 511), 0.9f, 1.0e-6f);
+}
