@@ -70,12 +70,15 @@ struct DocumentFolder
     juce::File document{ writeText ("Instrument.csd", "<CsoundSynthesizer></CsoundSynthesizer>") };
 };
 
-/** A document window that is also a change broadcaster, as the editor's popup windows are. */
+/** A document window that is also a change broadcaster, as the editor's popup windows are. It
+    stays off the desktop: tests run side by side on one display, and a window brought to the front
+    there would take the focus from another test's menu.
+*/
 struct PopupWindow : public juce::DocumentWindow,
                      public juce::ChangeBroadcaster
 {
     PopupWindow()
-        : juce::DocumentWindow ("popup", juce::Colours::black, juce::DocumentWindow::allButtons, true)
+        : juce::DocumentWindow ("popup", juce::Colours::black, juce::DocumentWindow::allButtons, false)
     {
     }
 };

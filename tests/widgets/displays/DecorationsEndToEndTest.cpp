@@ -131,6 +131,9 @@ TEST (DecorationsEndToEnd, PopupImagesAndGroupBoxesLiveInWindowsThatFollowVisibl
         auto* window = dynamic_cast<VelmoraPluginEditor::PopupDocumentWindow*> (widget->getParentComponent());
         ASSERT_NE (window, nullptr);
 
+        // Off the shared display, so that bringing it to the front takes no other test's focus.
+        window->removeFromDesktop();
+
         auto node = findWidgetTree (instrument.processor->getWidgetTree(), name, false);
         node.setProperty (Ids::visible, 1, nullptr);
         node.setProperty (Ids::alpha, 0.9, nullptr);

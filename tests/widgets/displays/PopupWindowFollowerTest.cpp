@@ -1,6 +1,5 @@
 #include "DecorationTestSupport.h"
 
-#include "tests/TestDisplay.h"
 #include "tests/widgets/FakeWidgetHost.h"
 #include "widgets/displays/VelmoraGroupBox.h"
 #include "widgets/displays/VelmoraImage.h"
@@ -9,9 +8,6 @@ TEST (PopupWindowFollower, ImagesAndGroupBoxesInAPopupWindowDriveItFromVisible)
 {
     using namespace DecorationTestSupport;
     namespace Ids = VelmoraIds;
-
-    if (! prepareTestDisplay())
-        GTEST_SKIP() << "no display";
 
     const struct
     {
