@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,12 +56,17 @@ public:
         if (pid == 0)
         {
             setpgid (0, 0);
+
+            // A child of a test that is killed (a ctest timeout) goes with it, and keeps none of the
+            // test's descriptors open: a lock the test run holds must not outlive the run.
+            prctl (PR_SET_PDEATHSIG, SIGKILL);
             const int log = open (logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (log >= 0)
             {
                 dup2 (log, STDOUT_FILENO);
                 dup2 (log, STDERR_FILENO);
             }
+            closefrom (3);
             execvpe (argv[0], argv.data(), envp.data());
             _exit (127);
         }
