@@ -1,7 +1,7 @@
 #include "VelmoraPluginFactory.h"
 
 #include "model/BoundedFile.h"
-#include "model/VelmoraUtilities.h"
+#include "model/OrchestraHeader.h"
 #include "processor/CompileChecks.h"
 #include "processor/LinuxPlatform.h"
 #include "processor/VelmoraPluginProcessor.h"

@@ -22,7 +22,7 @@ const juce::String VelmoraStandaloneApp::getApplicationName()
 
 const juce::String VelmoraStandaloneApp::getApplicationVersion()
 {
-    return "2.8.100";
+    return VELMORA_VERSION_STRING;
 }
 
 juce::StandaloneFilterWindow* VelmoraStandaloneApp::createWindow()

@@ -3,8 +3,10 @@
 #include "VelmoraWidgetBase.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
-#include "processor/DocumentText.h"
 #include "processor/VelmoraPluginParameter.h"
+#include "model/IdentifierArguments.h"
+
+using IdentifierArguments::truncateToInt;
 
 using WidgetTypes::EditorControl;
 

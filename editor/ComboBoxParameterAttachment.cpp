@@ -2,8 +2,10 @@
 
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
-#include "processor/DocumentText.h"
 #include "processor/VelmoraPluginParameter.h"
+#include "model/IdentifierArguments.h"
+
+using IdentifierArguments::truncateToInt;
 
 ComboBoxParameterAttachment::ComboBoxParameterAttachment (VelmoraPluginProcessor& processorToUse, juce::ComboBox& comboBoxToAttach,
                                                           std::function<void (int)> chooseZoom)

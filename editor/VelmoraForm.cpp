@@ -5,6 +5,9 @@
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
 #include "processor/VelmoraPluginProcessor.h"
+#include "model/IdentifierArguments.h"
+
+using IdentifierArguments::truncateToInt;
 
 VelmoraForm::VelmoraForm (VelmoraPluginEditor* owningEditor)
     : VelmoraWidgetBase (owningEditor)

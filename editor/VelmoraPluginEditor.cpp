@@ -8,6 +8,9 @@
 #include "model/WidgetProperties.h"
 #include "model/WidgetTypes.h"
 #include "processor/VelmoraPluginProcessor.h"
+#include "model/IdentifierArguments.h"
+
+using IdentifierArguments::truncateToInt;
 
 namespace
 {

@@ -1,17 +1,20 @@
 #include "VelmoraWidgetBase.h"
 
-#include "widgets/WidgetFiles.h"
+#include "model/WidgetFiles.h"
 
 #include "WidgetComponentHelpers.h"
 #include "WidgetHost.h"
 #include "model/VelmoraIdentifiers.h"
-#include "model/VelmoraUtilities.h"
+#include "model/TextFormatting.h"
 #include "model/WidgetProperties.h"
 #include "model/WidgetTypes.h"
 
 #include <iomanip>
 #include <locale>
 #include <sstream>
+#include "model/IdentifierArguments.h"
+
+using IdentifierArguments::truncateToInt;
 
 namespace
 {

@@ -6,7 +6,3 @@
     different parents (or a missing one) are left as they are.
 */
 void placeBehind (juce::Component* component, juce::Component* other);
-
-// Widget switches and sizes come from instrument text and may hold any number: they are read with
-// the saturating truncation of the document loader.
-#include "processor/DocumentText.h"

@@ -1,6 +1,6 @@
 #include "DrawingProperties.h"
 
-#include "widgets/WidgetFiles.h"
+#include "model/WidgetFiles.h"
 
 #include <cmath>
 #include <limits>

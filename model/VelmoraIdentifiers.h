@@ -8,6 +8,9 @@
     into "_" (and "namespace" spelt namespace_).
 */
 
+// The vocabulary keeps its own table layout, one constant per line.
+// clang-format off
+
 /** Property names of widget-tree nodes. */
 namespace VelmoraIds
 {
@@ -368,3 +371,5 @@ namespace VelmoraWords
     inline const juce::String bold { "bold" };
     inline const juce::String string { "string" };
 } // namespace VelmoraWords
+
+// clang-format on

@@ -5,7 +5,6 @@
 #include "model/IdentifierDispatch.h"
 #include "model/IdentifierTokeniser.h"
 #include "model/VelmoraIdentifiers.h"
-#include "model/VelmoraUtilities.h"
 #include "model/WidgetTypes.h"
 #include "model/WidgetDeclarationParser.h"
 #include "model/WidgetProperties.h"

@@ -5,9 +5,12 @@
 #include "DocumentText.h"
 #include "EngineControlPeriod.h"
 #include "model/VelmoraIdentifiers.h"
-#include "model/VelmoraUtilities.h"
+#include "model/DocumentPaths.h"
 #include "model/WidgetProperties.h"
 #include "model/WidgetTypes.h"
+#include "model/IdentifierArguments.h"
+
+using IdentifierArguments::truncateToInt;
 
 namespace
 {

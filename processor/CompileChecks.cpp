@@ -1,7 +1,7 @@
 #include "CompileChecks.h"
 
 #include "model/BoundedFile.h"
-#include "model/VelmoraUtilities.h"
+#include "model/OrchestraHeader.h"
 
 #include <set>
 

@@ -8,7 +8,8 @@
 #include "LinuxPlatform.h"
 #include "model/BoundedFile.h"
 #include "model/VelmoraIdentifiers.h"
-#include "model/VelmoraUtilities.h"
+#include "model/OrchestraHeader.h"
+#include "model/TextFormatting.h"
 #include "model/WidgetDeclarationParser.h"
 #include "model/WidgetProperties.h"
 #include "opcodes/FrameworkOpcodes.h"
@@ -25,7 +26,7 @@
 
 namespace
 {
-const juce::String velmoraVersion{ "2.8.100" };
+const juce::String velmoraVersion{ VELMORA_VERSION_STRING };
 
 constexpr const char* jsonStateGlobalName = "velmoraData";
 

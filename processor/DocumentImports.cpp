@@ -5,11 +5,14 @@
 #include "PlantScript.h"
 #include "model/BoundedFile.h"
 #include "model/VelmoraIdentifiers.h"
-#include "model/VelmoraUtilities.h"
+#include "model/DocumentPaths.h"
 #include "model/WidgetDeclarationParser.h"
 #include "model/WidgetProperties.h"
 
 #include <set>
+#include "model/IdentifierArguments.h"
+
+using IdentifierArguments::truncateToInt;
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "PlantScript.h"
 #include "WidgetSectionParser.h"
 #include "model/BoundedFile.h"
-#include "model/VelmoraUtilities.h"
+#include "processor/MessageWindow.h"
 
 DocumentLoadContext VelmoraPluginProcessor::makeLoadContext()
 {

@@ -12,11 +12,6 @@ juce::StringArray readDocumentLines (const juce::File& file)
     return juce::StringArray::fromLines (BoundedFile::readText (file));
 }
 
-int truncateToInt (double value)
-{
-    return IdentifierArguments::truncateToInt (value);
-}
-
 juce::String replaceAll (const juce::String& text, const juce::String& toFind, const juce::String& replacement)
 {
     const std::string key (toFind.toRawUTF8());

@@ -3,7 +3,7 @@
 
 #include "CsoundPluginProcessor.h"
 
-#include "model/VelmoraUtilities.h"
+#include "model/TextFormatting.h"
 
 #include <cstring>
 #include <locale>

@@ -2,7 +2,7 @@
 
 #include "VelmoraPluginProcessor.h"
 #include "WidgetChannelSync.h"
-#include "model/VelmoraUtilities.h"
+#include "model/TextFormatting.h"
 
 #include <cmath>
 #include <cstring>

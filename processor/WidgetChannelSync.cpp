@@ -8,7 +8,7 @@
 #include "model/ColourIdentifiers.h"
 #include "model/IdentifierDispatch.h"
 #include "model/VelmoraIdentifiers.h"
-#include "model/VelmoraUtilities.h"
+#include "model/DocumentPaths.h"
 #include "model/WidgetProperties.h"
 #include "model/WidgetTypes.h"
 #include "opcodes/WidgetUpdateQueue.h"

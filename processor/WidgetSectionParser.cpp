@@ -2,9 +2,13 @@
 
 #include "DocumentText.h"
 #include "model/VelmoraIdentifiers.h"
-#include "model/VelmoraUtilities.h"
+#include "model/DocumentPaths.h"
+#include "model/FontFiles.h"
 #include "model/WidgetDeclarationParser.h"
 #include "model/WidgetProperties.h"
+#include "model/IdentifierArguments.h"
+
+using IdentifierArguments::truncateToInt;
 
 namespace
 {

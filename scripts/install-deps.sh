@@ -7,7 +7,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO=(sudo -E); fi
 
 PACKAGES=(
     # toolchain and test tools
-    build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev
+    build-essential cmake ninja-build pkg-config git clang clang-format libclang-rt-14-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     # JUCE and what its Linux modules link
     juce-modules-source

@@ -4,7 +4,7 @@
 
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
-#include "model/VelmoraUtilities.h"
+#include "model/DocumentPaths.h"
 #include "model/WidgetProperties.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -12,9 +12,9 @@
 
 using PropertyKindDescription::arrayOf;
 using PropertyKindDescription::describe;
-using PropertyKindDescription::propertyNames;
 using PropertyKindDescription::describeProperty;
 using PropertyKindDescription::expectRows;
+using PropertyKindDescription::propertyNames;
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "model/BoundedFile.h"
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
-#include "model/VelmoraUtilities.h"
+#include "model/DocumentPaths.h"
 #include "model/WidgetProperties.h"
 
 #include <nlohmann/json.hpp>

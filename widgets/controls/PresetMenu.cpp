@@ -1,6 +1,6 @@
 #include "PresetMenu.h"
 
-#include "model/VelmoraUtilities.h"
+#include "model/DocumentPaths.h"
 #include "model/WidgetProperties.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include "editor/WidgetHost.h"
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
-#include "model/VelmoraUtilities.h"
+#include "model/DocumentPaths.h"
 #include "model/WidgetProperties.h"
 #include "widgets/WidgetText.h"
 

@@ -4,12 +4,15 @@
 #include "lookandfeel/ImageDecoding.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
-#include "processor/DocumentText.h"
 #include "widgets/WidgetColours.h"
-#include "widgets/WidgetFiles.h"
+#include "model/WidgetFiles.h"
+#include "widgets/WidgetImages.h"
 #include "widgets/WidgetText.h"
 
 #include <cmath>
+#include "model/IdentifierArguments.h"
+
+using IdentifierArguments::truncateToInt;
 
 namespace
 {

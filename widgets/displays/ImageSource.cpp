@@ -4,7 +4,7 @@
 #include "lookandfeel/SvgDrawing.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
-#include "widgets/WidgetFiles.h"
+#include "model/WidgetFiles.h"
 
 namespace
 {

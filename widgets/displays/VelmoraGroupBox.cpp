@@ -4,7 +4,7 @@
 #include "lookandfeel/DrawingProperties.h"
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
-#include "model/VelmoraUtilities.h"
+#include "model/TextFormatting.h"
 #include "model/WidgetProperties.h"
 #include "widgets/WidgetColours.h"
 

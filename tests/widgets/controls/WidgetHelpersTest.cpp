@@ -4,7 +4,8 @@
 #include "tests/processor/ProcessorTestHelpers.h"
 #include "widgets/ValueBubble.h"
 #include "widgets/WidgetColours.h"
-#include "widgets/WidgetFiles.h"
+#include "model/WidgetFiles.h"
+#include "widgets/WidgetImages.h"
 #include "widgets/WidgetText.h"
 
 TEST (WidgetColours, HexTextsParseLeniently)

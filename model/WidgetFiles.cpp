@@ -1,10 +1,9 @@
 #include "WidgetFiles.h"
 
-#include "lookandfeel/ImageDecoding.h"
-#include "model/BoundedFile.h"
-#include "model/VelmoraUtilities.h"
-#include "model/WidgetProperties.h"
-#include "model/VelmoraIdentifiers.h"
+#include "BoundedFile.h"
+#include "DocumentPaths.h"
+#include "VelmoraIdentifiers.h"
+#include "WidgetProperties.h"
 
 juce::File getWidgetFile (juce::ValueTree widgetTree, const juce::String& name)
 {
@@ -20,15 +19,4 @@ juce::File getWidgetFile (juce::ValueTree widgetTree, const juce::String& name)
 bool isUsableWidgetFile (const juce::File& file)
 {
     return BoundedFile::isReadable (file) && ! file.hasFileExtension ("csd");
-}
-
-juce::Image loadWidgetImage (juce::ValueTree widgetTree, const juce::Identifier& identifier)
-{
-    const auto name = getWidgetStringProperty (widgetTree, identifier);
-
-    if (name.isEmpty())
-        return {};
-
-    const auto file = getWidgetFile (widgetTree, name);
-    return isUsableWidgetFile (file) ? loadImageFileWithinLimits (file) : juce::Image();
 }
