@@ -16,9 +16,6 @@
 #include "opcodes/PublishedWidgetTree.h"
 #include "opcodes/WidgetUpdateQueue.h"
 
-// The one reach upward: the processor makes its own editor.
-#include "editor/CsoundPluginEditor.h"
-
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -617,11 +614,6 @@ int CsoundPluginProcessor::midiWriteCallback (CSOUND*, void* userData, const uns
 }
 
 //==============================================================================
-juce::AudioProcessorEditor* CsoundPluginProcessor::createEditor()
-{
-    return new CsoundPluginEditor (*this, 400, 300);
-}
-
 bool CsoundPluginProcessor::isBusesLayoutSupported (const BusesLayout&) const
 {
     if (wrapperType == wrapperType_VST)

@@ -1,9 +1,5 @@
 #include "VelmoraPluginProcessor.h"
 
-// The one reach upward: the processor makes its own editor, with the program's widgets.
-#include "editor/VelmoraPluginEditor.h"
-#include "widgets/WidgetTable.h"
-
 VelmoraPluginProcessor::VelmoraPluginProcessor (const juce::File& csdFileToLoad, const BusesProperties& buses)
     : CsoundPluginProcessor (csdFileToLoad, buses)
     , hostType (juce::PluginHostType().type)
@@ -24,12 +20,6 @@ void VelmoraPluginProcessor::prepareToPlay (double sampleRateToUse, int samplesP
     sampleRate = (int) sampleRateToUse;
     CsoundPluginProcessor::prepareToPlay (sampleRateToUse, samplesPerBlock);
     initAllCsoundChannels (widgetTree);
-}
-
-juce::AudioProcessorEditor* VelmoraPluginProcessor::createEditor()
-{
-    JUCE_ASSERT_MESSAGE_THREAD
-    return new VelmoraPluginEditor (*this, getProgramWidgetTable());
 }
 
 void VelmoraPluginProcessor::setEditorOpen (bool isOpen)
