@@ -285,3 +285,14 @@ void parseWidgetDeclaration (juce::ValueTree widgetTree, const juce::String& dec
     // The line's own word is skipped, not the node's "type": the two differ for a renamed type.
     applyIdentifiers (widgetTree, declarationLine, typeWord);
 }
+
+juce::ValueTree parseFormDeclaration (const juce::String& line)
+{
+    // A line without the word can never parse as a form, and most lines of a document lack it.
+    if (! line.contains (VelmoraTypes::form))
+        return {};
+
+    juce::ValueTree node ("scratch");
+    parseWidgetDeclaration (node, line, 0);
+    return getWidgetStringProperty (node, VelmoraIds::type) == VelmoraTypes::form ? node : juce::ValueTree();
+}

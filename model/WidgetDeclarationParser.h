@@ -7,3 +7,9 @@
     stored as "lineNumber" and appended to default names and channels.
 */
 void parseWidgetDeclaration (juce::ValueTree widgetTree, const juce::String& declarationLine, int lineIndex);
+
+/** The node of a line that declares the form, parsed as parseWidgetDeclaration parses it (line index
+    0); an invalid tree for any other line. The one reading of "the form's line" for every scan that
+    needs the form's settings before the widget section is parsed.
+*/
+juce::ValueTree parseFormDeclaration (const juce::String& line);

@@ -155,16 +155,12 @@ bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, co
     // Form scan: only the form's opcode folder and a latency of -1 matter before the engine exists.
     for (auto line : lines)
     {
-        if (! line.contains ("form"))
-            continue; // a line without the word can never parse as a form
-
         if (line.contains ("populate") && line.contains ("snaps") && line.contains ("combobox"))
             line = line.replace ("combobox", "combobox channelType(\"string\")");
 
-        juce::ValueTree scratch ("temp");
-        parseWidgetDeclaration (scratch, line, 0);
+        const auto scratch = parseFormDeclaration (line);
 
-        if (getWidgetStringProperty (scratch, VelmoraIds::type) != VelmoraTypes::form)
+        if (! scratch.isValid())
             continue;
 
         const auto opcodeDir = getWidgetStringProperty (scratch, VelmoraIds::opcodeDir);

@@ -16,13 +16,6 @@ using IdentifierArguments::truncateToInt;
 
 namespace
 {
-juce::ValueTree parseScratch (const juce::String& text)
-{
-    juce::ValueTree scratch ("scratch");
-    parseWidgetDeclaration (scratch, text, 0);
-    return scratch;
-}
-
 /** Inserts the new lines before index at, in one move of the lines after it. */
 void insertLines (juce::StringArray& lines, int at, const juce::StringArray& newLines)
 {
@@ -42,9 +35,7 @@ void readFormSize (const juce::File& document, int& formWidth, int& formHeight)
         if (line.contains ("</Velmora>"))
             break;
 
-        const auto scratch = parseScratch (line);
-
-        if (getWidgetStringProperty (scratch, VelmoraIds::type) == VelmoraTypes::form)
+        if (const auto scratch = parseFormDeclaration (line); scratch.isValid())
         {
             formHeight = truncateToInt (getWidgetNumberProperty (scratch, VelmoraIds::height));
             formWidth = truncateToInt (getWidgetNumberProperty (scratch, VelmoraIds::width));
@@ -143,9 +134,9 @@ bool addImports (juce::StringArray& lines, DocumentLoadContext& context)
     {
         auto line = lines[i];
         context.expandMacros (line);
-        const auto scratch = parseScratch (line);
+        const auto scratch = parseFormDeclaration (line);
 
-        if (getWidgetStringProperty (scratch, VelmoraIds::type) != VelmoraTypes::form)
+        if (! scratch.isValid())
             continue;
 
         const auto importFiles = getWidgetProperty (scratch, VelmoraIds::importfiles);

@@ -32,10 +32,9 @@ void scanFormLines (const juce::StringArray& lines, const juce::File& document, 
 {
     for (const auto& line : lines)
     {
-        juce::ValueTree scratch ("scratch");
-        parseWidgetDeclaration (scratch, line, 0);
+        const auto scratch = parseFormDeclaration (line);
 
-        if (getWidgetStringProperty (scratch, VelmoraIds::type) != VelmoraTypes::form)
+        if (! scratch.isValid())
             continue;
 
         settings.formScanned = true;
