@@ -6,6 +6,10 @@
 
 void VelmoraPluginProcessor::bringWidgetTreeUpToDate()
 {
+    // Only the message thread changes the widget tree; a host asking from elsewhere gets the tree as it is.
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        return;
+
     // The widget tree follows the channels only while the audio runs; a value moved since the last
     // update (or with no audio device at all) is taken into the tree first, so it is saved too.
     if (getGuiMode() == 0)
