@@ -3,6 +3,7 @@
 
 #include "state/VelmoraPluginState.h"
 
+#include "ProgramJackRun.h"
 #include "ProgramRun.h"
 #include "ProgramScreen.h"
 
@@ -19,6 +20,15 @@ const juce::String restartDocument = "<Velmora>\nform size(300, 160), caption(\"
                                      "</Velmora>\n<CsoundSynthesizer>\n<CsOptions>\n-n -d -m0\n</CsOptions>\n<CsInstruments>\n"
                                      "ksmps = 32\nnchnls = 2\n0dbfs = 1\ninstr 1\n  outs a(0), a(0)\nendin\n"
                                      "</CsInstruments>\n<CsScore>\ni 1 0 3600\n</CsScore>\n</CsoundSynthesizer>\n";
+
+// An instrument that counts its starts in its JSON text, half a second into each run.
+const juce::String countingDocument = "<Velmora>\nform size(300, 160), caption(\"Count\"), colour(32, 34, 44)\n</Velmora>\n"
+                                      "<CsoundSynthesizer>\n<CsOptions>\n-n -d -m0\n</CsOptions>\n<CsInstruments>\n"
+                                      "ksmps = 32\nnchnls = 2\n0dbfs = 1\n"
+                                      "instr 1\n  ivisits velmoraGetStateValue \"visits\"\n  inext = (ivisits < 0 ? 0 : ivisits) + 1\n"
+                                      "  velmoraSetStateValue \"visits\", inext\nendin\n"
+                                      "instr 2\n  outs a(0), a(0)\nendin\n"
+                                      "</CsInstruments>\n<CsScore>\ni 1 0.5 0.1\ni 2 0 3600\n</CsScore>\n</CsoundSynthesizer>\n";
 
 /** The state block the holder saved in its settings file; empty when there is none. */
 std::unique_ptr<juce::XmlElement> savedState (const juce::File& settingsFile)
@@ -156,4 +166,34 @@ TEST (ProgramRestart, MovedSliderAndJsonTextComeBackAfterQuitAndRestart)
     ASSERT_NE (afterSecond, nullptr);
     EXPECT_DOUBLE_EQ (afterSecond->getDoubleAttribute ("level", -1.0), level);
     EXPECT_EQ (afterSecond->getStringAttribute ("velmoraJSONData"), "{\"scene\": 7}") << "the JSON text outlived a second engine";
+}
+
+// The instrument's own JSON text comes back at the next start and lives on through the recompile
+// that the device's rate (48 kHz against the document's default) brings.
+TEST (ProgramRestart, InstrumentsJsonTextComesBackThroughTheRecompile)
+{
+    ProgramRun first ("VelmoraCount");
+    JackServer jack (first.folder);
+    ASSERT_TRUE (startPlayingThroughJack (first, jack, countingDocument));
+    juce::Thread::sleep (1500); // the counting instrument runs at half a second
+    ASSERT_TRUE (quit (first)) << first.getLog();
+
+    const auto afterFirst = savedState (first.getSettingsFile());
+    ASSERT_NE (afterFirst, nullptr) << first.getSettingsFile().loadFileAsString();
+    EXPECT_EQ (afterFirst->getStringAttribute ("velmoraJSONData"), "{\"visits\":1.0}");
+
+    ProgramRun second ("VelmoraCount");
+    ASSERT_TRUE (second.getDocument().replaceWithText (countingDocument));
+    ASSERT_TRUE (first.getSettingsFile().copyFileTo (second.getSettingsFile()));
+    ASSERT_TRUE (second.start (jack.environment) && second.waitForWindow (60000)) << second.getLog();
+    ASSERT_TRUE (waitUntil ([&]
+                            { return jack.listPorts().contains ("Velmora:out_2"); },
+                            60000))
+        << second.getLog();
+    juce::Thread::sleep (1500);
+    ASSERT_TRUE (quit (second)) << second.getLog();
+
+    const auto afterSecond = savedState (second.getSettingsFile());
+    ASSERT_NE (afterSecond, nullptr);
+    EXPECT_EQ (afterSecond->getStringAttribute ("velmoraJSONData"), "{\"visits\":2.0}") << "the instrument read what it kept";
 }
