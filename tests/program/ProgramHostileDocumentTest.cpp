@@ -8,6 +8,18 @@ using namespace ProgramProcess;
 
 namespace
 {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int sanitizerSlowdown = 6;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int sanitizerSlowdown = 6;
+#else
+constexpr int sanitizerSlowdown = 1;
+#endif
+#else
+constexpr int sanitizerSlowdown = 1;
+#endif
+
 juce::String documentWith (const juce::String& widgets, const juce::String& orchestra, const juce::String& score = "i 1 0 3600")
 {
     return "<Velmora>\nform size(400, 300), caption(\"Hostile\")\n" + widgets + "\n</Velmora>\n<CsoundSynthesizer>\n<CsOptions>\n-n -d -m0\n"
@@ -77,7 +89,8 @@ TEST_P (ProgramHostileDocuments, ProgramStaysUpAndQuitsOnSigterm)
     ASSERT_TRUE (hostile.make (run.getDocument())) << hostile.name;
     ASSERT_TRUE (run.start());
 
-    const bool windowShown = run.waitForWindow (30000);
+    // An instrumented build parses and draws the largest documents several times slower.
+    const bool windowShown = run.waitForWindow (30000 * sanitizerSlowdown);
 
     if (! windowShown)
     {
@@ -98,8 +111,8 @@ TEST_P (ProgramHostileDocuments, ProgramStaysUpAndQuitsOnSigterm)
     int exitCode = -1;
     // Ten thousand widgets take their time to be saved and taken down on a busy machine; the two
     // seconds of an ordinary quit are the signal test's.
-    ASSERT_TRUE (run.program.waitForExit (10000, exitCode)) << "still running 10 s after SIGTERM\n"
-                                                            << run.getLog();
+    ASSERT_TRUE (run.program.waitForExit (10000 * sanitizerSlowdown, exitCode)) << "still running 10 s after SIGTERM\n"
+                                                                                << run.getLog();
     EXPECT_EQ (exitCode, 0) << run.getLog();
 }
 
