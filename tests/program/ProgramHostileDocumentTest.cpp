@@ -85,6 +85,11 @@ class ProgramHostileDocuments : public ::testing::TestWithParam<HostileDocument>
 TEST_P (ProgramHostileDocuments, ProgramStaysUpAndQuitsOnSigterm)
 {
     const auto& hostile = GetParam();
+
+    // The scale cases measure the plain build; instrumented, they take minutes and say nothing more.
+    if (sanitizerSlowdown > 1 && (juce::String (hostile.name) == "TwentyMegabyteWidgetSection" || juce::String (hostile.name) == "TenThousandWidgets"))
+        GTEST_SKIP() << "scale case, run by the plain build";
+
     ProgramRun run (juce::String ("VelmoraHostile") + hostile.name);
     ASSERT_TRUE (hostile.make (run.getDocument())) << hostile.name;
     ASSERT_TRUE (run.start());
