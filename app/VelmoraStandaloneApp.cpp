@@ -1,13 +1,26 @@
 #include "VelmoraStandaloneApp.h"
 
 #include "QuitSignals.h"
+#include "model/BoundedFile.h"
 #include "VelmoraPluginFactory.h"
 #include "processor/EngineControlPeriod.h"
 #include "processor/LinuxPlatform.h"
 
 VelmoraStandaloneApp::VelmoraStandaloneApp()
 {
-    appProperties.setStorageParameters (getSettingsOptions (getApplicationName()));
+    auto options = getSettingsOptions (getApplicationName());
+    juce::String refusal;
+
+    // JUCE reads the settings file itself, without a bound: a device or a pipe in its place would
+    // hang the start. Such a file is left alone, and this run keeps its settings in memory only.
+    if (BoundedFile::checkFile (options.getDefaultFile(), &refusal) == BoundedFile::Check::refused)
+    {
+        juce::Logger::writeToLog (refusal + "; the settings are neither read nor saved in this run");
+        options.filenameSuffix = ".settings-refused";
+        options.doNotSave = true;
+    }
+
+    appProperties.setStorageParameters (options);
 }
 
 VelmoraStandaloneApp::~VelmoraStandaloneApp()

@@ -124,3 +124,19 @@ TEST_P (ProgramHostileDocuments, ProgramStaysUpAndQuitsOnSigterm)
 INSTANTIATE_TEST_SUITE_P (Documents, ProgramHostileDocuments, ::testing::ValuesIn (hostileDocuments),
                           [] (const auto& info)
                           { return std::string (info.param.name); });
+
+// A settings file that is a pipe would hang JUCE's own reading of it: the program leaves it alone.
+TEST (ProgramHostileSettings, APipeInPlaceOfTheSettingsFileIsLeftAlone)
+{
+    ProgramRun run ("VelmoraHostileSettings");
+    ASSERT_TRUE (run.getDocument().replaceWithText (documentWith ({}, "nchnls = 2\n")));
+    ASSERT_EQ (mkfifo (run.getSettingsFile().getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (run.start());
+    ASSERT_TRUE (run.waitForWindow (30000)) << run.getLog();
+
+    ASSERT_TRUE (run.program.sendSignal (SIGTERM));
+    int exitCode = -1;
+    ASSERT_TRUE (run.program.waitForExit (2000, exitCode)) << run.getLog();
+    EXPECT_EQ (exitCode, 0) << run.getLog();
+    EXPECT_TRUE (run.getLog().contains ("the settings are neither read nor saved")) << run.getLog();
+}
