@@ -20,3 +20,26 @@ bool isUsableWidgetFile (const juce::File& file)
 {
     return BoundedFile::isReadable (file) && ! file.hasFileExtension ("csd");
 }
+
+WidgetTextFile readWidgetTextFile (const juce::File& file, juce::String& text)
+{
+    switch (BoundedFile::checkFile (file, nullptr, maximumWidgetTextFileBytes))
+    {
+        case BoundedFile::Check::missing:
+            return WidgetTextFile::missing;
+
+        case BoundedFile::Check::refused:
+            return BoundedFile::isReadable (file) ? WidgetTextFile::tooLarge : WidgetTextFile::unreadable;
+
+        case BoundedFile::Check::readable:
+            break;
+    }
+
+    // Opening can still fail (no permission), or the file can grow past the bound meanwhile.
+    juce::MemoryBlock data;
+    if (! BoundedFile::readData (file, data, maximumWidgetTextFileBytes))
+        return WidgetTextFile::unreadable;
+
+    text = BoundedFile::textFromBytes (data.getData(), data.getSize());
+    return WidgetTextFile::read;
+}
