@@ -4,14 +4,19 @@
 #include "widgets/controls/VelmoraButton.h"
 #include "widgets/controls/VelmoraCheckbox.h"
 #include "widgets/controls/VelmoraComboBox.h"
+#include "widgets/controls/VelmoraCsoundConsole.h"
 #include "widgets/controls/VelmoraEncoder.h"
 #include "widgets/controls/VelmoraFileButton.h"
+#include "widgets/controls/VelmoraInfoButton.h"
+#include "widgets/controls/VelmoraLabel.h"
 #include "widgets/controls/VelmoraListBox.h"
 #include "widgets/controls/VelmoraNumberSlider.h"
 #include "widgets/controls/VelmoraOptionButton.h"
 #include "widgets/controls/VelmoraPresetButton.h"
 #include "widgets/controls/VelmoraRangeSlider.h"
 #include "widgets/controls/VelmoraSlider.h"
+#include "widgets/controls/VelmoraTextBox.h"
+#include "widgets/controls/VelmoraTextEditor.h"
 #include "widgets/displays/VelmoraGroupBox.h"
 #include "widgets/displays/VelmoraImage.h"
 #include "widgets/displays/VelmoraKeyboard.h"
@@ -43,20 +48,20 @@ std::vector<WidgetFactoryRow> makeProgramRows()
         { rslider, &VelmoraSlider::create, {} },
         { vslider, &VelmoraSlider::create, {} },
         { hslider, &VelmoraSlider::create, {} },
-        pending (label),
+        { label, &VelmoraLabel::create, {} },
         { groupbox, &VelmoraGroupBox::create, {} },
         { keyboard, &VelmoraKeyboard::create, {} },
         pending (keyboarddisplay),
-        pending (csoundoutput),
+        { csoundoutput, &VelmoraCsoundConsole::create, {} },
         { nslider, &VelmoraNumberSlider::create, {} },
-        pending (textbox),
-        pending (texteditor),
+        { textbox, &VelmoraTextBox::create, {} },
+        { texteditor, &VelmoraTextEditor::create, {} },
         { encoder, &VelmoraEncoder::create, {} },
         pending (soundfiler),
         { button, &VelmoraButton::create, {} },
         { filebutton, &VelmoraFileButton::create, {} },
         { presetbutton, &VelmoraPresetButton::create, {} },
-        pending (infobutton),
+        { infobutton, &VelmoraInfoButton::create, {} },
         { optionbutton, &VelmoraOptionButton::create, {} },
         pending (signaldisplay),
         pending (gentable),
