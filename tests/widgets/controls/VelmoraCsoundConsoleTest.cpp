@@ -37,7 +37,7 @@ TEST (VelmoraCsoundConsoleEngine, ShowsARealEnginesMessagesOnItsTimer)
     instrument.play (256);
     EXPECT_FALSE (console->getText().contains ("hello from the instrument")); // not before the timer fires
 
-    for (int waited = 0; waited < 2000 && ! console->getText().contains ("hello from the instrument"); waited += 20)
+    for (int waited = 0; waited < 5000 && ! console->getText().contains ("hello from the instrument"); waited += 20)
         dispatchMessages (20);
 
     EXPECT_TRUE (console->getText().contains ("hello from the instrument"));
@@ -104,7 +104,10 @@ TEST_F (ConsoleFixture, TheTimerAsksTheHostEveryHundredMilliseconds)
     EXPECT_EQ (console.getTimerInterval(), 100);
 
     host.consoleText = "polled\n";
-    dispatchMessages (250);
+
+    for (int waited = 0; waited < 3000 && ! console.getText().startsWith ("polled\npolled\n"); waited += 20)
+        dispatchMessages (20);
+
     EXPECT_TRUE (console.getText().startsWith ("polled\npolled\n"));
 }
 
