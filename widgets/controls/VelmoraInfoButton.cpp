@@ -6,7 +6,7 @@
 #include "model/WidgetProperties.h"
 #include "widgets/SystemOpener.h"
 #include "widgets/WidgetColours.h"
-#include "widgets/WidgetFiles.h"
+#include "model/WidgetFiles.h"
 #include "widgets/WidgetText.h"
 
 namespace Ids = VelmoraIds;

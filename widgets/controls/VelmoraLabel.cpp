@@ -3,7 +3,8 @@
 #include "editor/WidgetHost.h"
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
-#include "model/VelmoraUtilities.h"
+#include "model/FontFiles.h"
+#include "model/TextFormatting.h"
 #include "model/WidgetProperties.h"
 #include "widgets/WidgetColours.h"
 

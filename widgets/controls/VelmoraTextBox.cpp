@@ -2,9 +2,9 @@
 
 #include "TextFieldColours.h"
 #include "model/VelmoraIdentifiers.h"
-#include "model/VelmoraUtilities.h"
+#include "model/DocumentPaths.h"
 #include "model/WidgetProperties.h"
-#include "widgets/WidgetFiles.h"
+#include "model/WidgetFiles.h"
 
 namespace Ids = VelmoraIds;
 

@@ -1,7 +1,7 @@
 #include "tests/widgets/FakeWidgetHost.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "tests/widgets/displays/DecorationTestSupport.h"
-#include "widgets/WidgetFiles.h"
+#include "model/WidgetFiles.h"
 #include "widgets/controls/VelmoraTextBox.h"
 
 #include <sys/stat.h>
