@@ -1,5 +1,6 @@
 <Velmora>
-form caption("Velmora") size(500, 260), colour(32, 34, 44), guiMode("polling")
+form caption("Velmora") size(500, 340), colour(32, 34, 44), guiMode("polling")
+label bounds(10, 6, 240, 20), text("Velmora"), align("left"), fontColour(220, 224, 236), mouseInteraction(0)
 rslider bounds(10, 30, 75, 75), channel("cutoff"), range(100, 12000, 2500, 0.3, 1), text("Cutoff")
 rslider bounds(90, 30, 75, 75), channel("resonance"), range(0, 0.9, 0.3, 1, 0.01), text("Resonance")
 rslider bounds(170, 30, 75, 75), channel("attack"), range(0.001, 2, 0.01, 0.5, 0.001), text("Attack")
@@ -9,6 +10,7 @@ rslider bounds(410, 30, 75, 75), channel("gain"), range(0, 1, 0.6, 1, 0.01), tex
 combobox bounds(10, 120, 120, 24), channel("wave"), text("Saw", "Square", "Triangle"), value(1)
 button bounds(140, 120, 100, 24), channel("echo"), text("Echo off", "Echo on"), value(1)
 keyboard bounds(10, 155, 480, 95)
+csoundoutput bounds(10, 258, 480, 74), colour(16, 17, 22), fontColour(140, 200, 160)
 </Velmora>
 <CsoundSynthesizer>
 <CsOptions>
@@ -51,6 +53,8 @@ instr 1
     irelease chnget "release"
     iwave chnget "wave"
     iattack limit iattack, 0.001, 2
+    ; The console at the bottom of the window shows each note as it starts.
+    prints "note %.2f Hz\n", icps
     irelease limit irelease, 0.01, 4
 
     kcutoff chnget "cutoff"

@@ -3,8 +3,8 @@
 
 using namespace ProgramProcess;
 
-// The real program on the bundled example opens its window at the form's size and draws the sliders,
-// the waveform combo box, the echo button and the keyboard.
+// The real program on the bundled example opens its window at the form's size and draws its title,
+// the sliders, the waveform combo box, the echo button, the keyboard and the console.
 TEST (Program, ShowsTheBundledFormWithItsSliders)
 {
     const auto program = findProgram();
@@ -51,7 +51,7 @@ TEST (Program, ShowsTheBundledFormWithItsSliders)
 
     ASSERT_TRUE (formShown && velmora.isRunning()) << folder.getChildFile ("program.log").loadFileAsString();
     EXPECT_EQ (form.getWidth(), 500);
-    EXPECT_EQ (form.getHeight(), 260);
+    EXPECT_EQ (form.getHeight(), 340);
 
     // Six rotary sliders of 75 x 75 at x = 10, 90, ... 410, y = 30: their knobs cover their centres.
     for (int i = 0; i < 6; ++i)
@@ -69,6 +69,33 @@ TEST (Program, ShowsTheBundledFormWithItsSliders)
 
     // The keyboard at (10, 155) shows white keys below its black ones, right of its scroll button.
     EXPECT_EQ (shot.getPixelAt (form.getX() + 10 + 40, form.getY() + 155 + 85), juce::Colour (0xfff5f5f5)) << "the keyboard is not drawn";
+
+    // The title's letters in the label at (10, 6, 240, 20); the console's own dark field at
+    // (10, 258, 480, 74), with the engine's messages in its text colour.
+    const auto countOfColour = [&] (juce::Rectangle<int> area, std::function<bool (juce::Colour)> matches)
+    {
+        int count = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (matches (shot.getPixelAt (form.getX() + x, form.getY() + y)))
+                    ++count;
+
+        return count;
+    };
+
+    EXPECT_GT (countOfColour ({ 10, 6, 240, 20 }, [] (juce::Colour c)
+                              { return c.getBrightness() > 0.5f; }),
+               20)
+        << "the title is not drawn";
+    EXPECT_EQ (shot.getPixelAt (form.getX() + 460, form.getY() + 328), juce::Colour (16, 17, 22)) << "the console is not drawn";
+    EXPECT_TRUE (waitUntil ([&]
+                            {
+                                shot = screen.capture();
+                                return countOfColour ({ 10, 258, 480, 74 }, [] (juce::Colour c)
+                                                      { return c.getGreen() > 100 && c.getGreen() > c.getRed() + 20; }) > 0; },
+                            20000))
+        << "the console shows none of the engine's messages";
 
     // The display connection closes before the server goes (the reader is destroyed first).
     velmora.stop();
