@@ -1,42 +1,9 @@
 #include "PresetFile.h"
 
+#include "model/JsonNesting.h"
+
 namespace PresetFile
 {
-int nestingDepth (const char* text, size_t size, int limit)
-{
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-
-    for (size_t i = 0; i < size; ++i)
-    {
-        const auto c = text[i];
-
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-
-            continue;
-        }
-
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-            deepest = juce::jmax (deepest, ++depth);
-        else if ((c == ']' || c == '}') && depth > 0)
-            --depth;
-
-        if (deepest > limit)
-            break;
-    }
-
-    return deepest;
-}
-
 juce::Result read (const juce::File& file, nlohmann::ordered_json& presets)
 {
     presets = nullptr;
@@ -65,7 +32,7 @@ juce::Result parse (const char* text, size_t size, nlohmann::ordered_json& prese
     if (size > (size_t) maxFileSize)
         return juce::Result::fail ("The preset file " + name + " is too large to be a preset file");
 
-    if (nestingDepth (text, size, maxNestingDepth) > maxNestingDepth)
+    if (JsonNesting::isDeeperThan ({ text, size }, maxNestingDepth))
         return juce::Result::fail ("The preset file " + name + " is nested too deeply");
 
     // The parser checks the UTF-8 of every string itself.

@@ -30,7 +30,4 @@ std::string toText (const nlohmann::ordered_json& presets);
     write leaves the old file as it was.
 */
 juce::Result write (const juce::File& file, const nlohmann::ordered_json& presets);
-
-/** The deepest nesting of "[" and "{" outside strings in the text; stops counting past limit. */
-int nestingDepth (const char* text, size_t size, int limit);
 } // namespace PresetFile
