@@ -74,6 +74,22 @@ namespace
         stored = JsonText::write (object);
     }
 
+    /** The state text a getter reads, after reporting an empty key; null (with a message) while the
+        engine holds no state.
+    */
+    const std::string* stateTextForKey (csnd::Csound* csound, OPDS* opcode, int pass, const char* key)
+    {
+        if (*key == 0)
+            report (csound, opcode, pass, "Key is empty\n");
+
+        const auto* stored = findStateText (csound);
+
+        if (stored == nullptr)
+            csound->message ("Internal JSON global var is not valid.\n");
+
+        return stored;
+    }
+
     /** The top-level member of that key, or null when the text holds no object with it. */
     const nlohmann::json* findMember (const nlohmann::json& document, const char* key)
     {
@@ -158,16 +174,10 @@ int GetNumber::run (int pass)
 {
     const char* key = OpcodeSupport::textOf (inargs.str_data (0));
 
-    if (*key == 0)
-        report (csound, this, pass, "Key is empty\n");
-
-    auto* stored = findStateText (csound);
+    const auto* stored = stateTextForKey (csound, this, pass, key);
 
     if (stored == nullptr)
-    {
-        csound->message ("Internal JSON global var is not valid.\n");
         return OK;
-    }
 
     nlohmann::json document;
 
@@ -189,16 +199,10 @@ int GetNumberArray::run (int pass)
 {
     const char* key = OpcodeSupport::textOf (inargs.str_data (0));
 
-    if (*key == 0)
-        report (csound, this, pass, "Key is empty\n");
-
-    auto* stored = findStateText (csound);
+    const auto* stored = stateTextForKey (csound, this, pass, key);
 
     if (stored == nullptr)
-    {
-        csound->message ("Internal JSON global var is not valid.\n");
         return OK;
-    }
 
     auto* output = reinterpret_cast<ARRAYDAT*> (outargs.data (0));
     nlohmann::json document;
@@ -259,16 +263,10 @@ int GetStringArray::run (int pass)
 {
     const char* key = OpcodeSupport::textOf (inargs.str_data (0));
 
-    if (*key == 0)
-        report (csound, this, pass, "Key is empty\n");
-
-    auto* stored = findStateText (csound);
+    const auto* stored = stateTextForKey (csound, this, pass, key);
 
     if (stored == nullptr)
-    {
-        csound->message ("Internal JSON global var is not valid.\n");
         return OK;
-    }
 
     auto* output = reinterpret_cast<ARRAYDAT*> (outargs.data (0));
     nlohmann::json document;
