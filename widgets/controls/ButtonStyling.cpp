@@ -1,6 +1,7 @@
 #include "ButtonStyling.h"
 
 #include "lookandfeel/DrawingProperties.h"
+#include "lookandfeel/FlatButtonLookAndFeel.h"
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
@@ -37,5 +38,15 @@ juce::Font makeStyledFont (const juce::Font& editorFont, juce::ValueTree widgetT
     auto font = editorFont;
     font.setStyleFlags (IdentifierArguments::truncateToInt (getWidgetNumberProperty (widgetTree, Ids::fontStyle)));
     return font;
+}
+
+bool chooseFlatLook (juce::Button& button, FlatButtonLookAndFeel& flatLook, const juce::Font& editorFont, juce::ValueTree widgetTree)
+{
+    if (getWidgetStringProperty (widgetTree, Ids::style) != "flat" || ! namesNoStateImages (widgetTree))
+        return false;
+
+    flatLook.customFont = makeStyledFont (editorFont, widgetTree);
+    button.setLookAndFeel (&flatLook);
+    return true;
 }
 } // namespace ButtonStyling

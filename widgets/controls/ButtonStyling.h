@@ -3,10 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class FlatButtonLookAndFeel;
-class VelmoraLookAndFeel2;
 
-/*  What the push-button widgets (button, file button) share: their colours, the drawing values
-    they leave for the look-and-feels and the choice of their look.
+/*  What the push-button widgets (button, option, file and preset buttons) share: their colours,
+    the drawing values they leave for the look-and-feels and the choice of their look.
 */
 namespace ButtonStyling
 {
@@ -25,4 +24,9 @@ bool namesNoStateImages (juce::ValueTree widgetTree);
     flags. The editor's own font is never changed.
 */
 juce::Font makeStyledFont (const juce::Font& editorFont, juce::ValueTree widgetTree);
+
+/** Gives the button the flat look when its node asks for style "flat" and names no state images:
+    the look draws with the styled editor font. False, and the look left as it was, otherwise.
+*/
+bool chooseFlatLook (juce::Button& button, FlatButtonLookAndFeel& flatLook, const juce::Font& editorFont, juce::ValueTree widgetTree);
 } // namespace ButtonStyling

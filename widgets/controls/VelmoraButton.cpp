@@ -60,12 +60,8 @@ void VelmoraButton::chooseLookAndFeel()
     if (host != nullptr && host->getFormStyle() == "legacy")
         return;
 
-    if (getWidgetStringProperty (widgetData, Ids::style) == "flat" && ButtonStyling::namesNoStateImages (widgetData))
-    {
-        flatLookAndFeel.customFont = ButtonStyling::makeStyledFont (editorFont, widgetData);
-        setLookAndFeel (&flatLookAndFeel);
+    if (ButtonStyling::chooseFlatLook (*this, flatLookAndFeel, editorFont, widgetData))
         return;
-    }
 
     mainLookAndFeel.customFont = editorFont;
     setLookAndFeel (&mainLookAndFeel);

@@ -71,13 +71,8 @@ VelmoraFileButton::VelmoraFileButton (juce::ValueTree widgetTree, WidgetHost* ow
     if (usesFileDialog())
         sendFilePathToChannel (widgetData);
 
-    const bool legacy = host != nullptr && host->getFormStyle() == "legacy";
-
-    if (! legacy && getWidgetStringProperty (widgetData, Ids::style) == "flat" && ButtonStyling::namesNoStateImages (widgetData))
-    {
-        flatLookAndFeel.customFont = ButtonStyling::makeStyledFont (host != nullptr ? host->getCustomFont() : juce::Font (1000.0f), widgetData);
-        setLookAndFeel (&flatLookAndFeel);
-    }
+    if (host == nullptr || host->getFormStyle() != "legacy")
+        ButtonStyling::chooseFlatLook (*this, flatLookAndFeel, host != nullptr ? host->getCustomFont() : juce::Font (1000.0f), widgetData);
 }
 
 VelmoraFileButton::~VelmoraFileButton()

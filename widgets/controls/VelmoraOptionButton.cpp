@@ -34,13 +34,8 @@ VelmoraOptionButton::VelmoraOptionButton (juce::ValueTree widgetTree, WidgetHost
     setColours (widgetData);
     ButtonStyling::copyDrawingProperties (*this, widgetData);
 
-    const auto formStyle = host != nullptr ? host->getFormStyle() : juce::String();
-
-    if (formStyle != "legacy" && getWidgetStringProperty (widgetData, Ids::style) == "flat" && ButtonStyling::namesNoStateImages (widgetData))
-    {
-        flatLookAndFeel.customFont = ButtonStyling::makeStyledFont (host != nullptr ? host->getCustomFont() : juce::Font(), widgetData);
-        setLookAndFeel (&flatLookAndFeel);
-    }
+    if (host == nullptr || host->getFormStyle() != "legacy")
+        ButtonStyling::chooseFlatLook (*this, flatLookAndFeel, host != nullptr ? host->getCustomFont() : juce::Font(), widgetData);
 }
 
 VelmoraOptionButton::~VelmoraOptionButton()

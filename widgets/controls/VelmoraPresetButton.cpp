@@ -53,17 +53,12 @@ VelmoraPresetButton::VelmoraPresetButton (juce::ValueTree widgetTree, WidgetHost
     addListener (this);
 
     ButtonStyling::copyDrawingProperties (*this, widgetData);
-    const auto font = ButtonStyling::makeStyledFont (host != nullptr ? host->getCustomFont() : juce::Font(), widgetData);
 
     // The legacy style lists no preset folders.
     if (host != nullptr && host->getFormStyle() == "legacy")
         return;
 
-    if (getWidgetStringProperty (widgetData, Ids::style) == "flat" && ButtonStyling::namesNoStateImages (widgetData))
-    {
-        flatLookAndFeel.customFont = font;
-        setLookAndFeel (&flatLookAndFeel);
-    }
+    ButtonStyling::chooseFlatLook (*this, flatLookAndFeel, host != nullptr ? host->getCustomFont() : juce::Font(), widgetData);
 
     const auto documentFolder = juce::File::isAbsolutePath (csdFile) ? juce::File (csdFile).getParentDirectory() : juce::File();
     userLocation = readPresetLocation (widgetData, Ids::userFolder, documentFolder);
