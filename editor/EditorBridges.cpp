@@ -20,6 +20,15 @@ Attachment* findAttachment (const std::map<const Control*, std::unique_ptr<Attac
     const auto found = attachments.find (control);
     return found != attachments.end() ? found->second.get() : nullptr;
 }
+
+/** Keeps the control's attachment until the control is deleted or the map is cleared. */
+template <typename Control, typename Attachment>
+void keepAttachment (std::map<const Control*, std::unique_ptr<Attachment>>& attachments, const Control& control, std::unique_ptr<Attachment> attachment)
+{
+    attachment->onControlDeleted = [&attachments, key = &control]
+    { attachments.erase (key); };
+    attachments[&control] = std::move (attachment);
+}
 } // namespace
 
 //==============================================================================
@@ -209,21 +218,21 @@ DialogService& VelmoraPluginEditor::getDialogService()
 //==============================================================================
 void VelmoraPluginEditor::attachSlider (juce::Slider& slider, juce::ValueTree)
 {
-    sliderAttachments[&slider] = std::make_unique<SliderParameterAttachment> (processor, slider, pluginHostType.isAbletonLive());
+    keepAttachment (sliderAttachments, slider, std::make_unique<SliderParameterAttachment> (processor, slider, pluginHostType.isAbletonLive()));
     slider.addListener (this);
 }
 
 void VelmoraPluginEditor::attachButton (juce::Button& button, juce::ValueTree widgetNode)
 {
     const auto& traits = WidgetTypes::getTraits (getWidgetStringProperty (widgetNode, VelmoraIds::type));
-    buttonAttachments[&button] = std::make_unique<ButtonParameterAttachment> (processor, button, traits.editorControl);
+    keepAttachment (buttonAttachments, button, std::make_unique<ButtonParameterAttachment> (processor, button, traits.editorControl));
     button.addListener (this);
 }
 
 void VelmoraPluginEditor::attachComboBox (juce::ComboBox& comboBox, juce::ValueTree)
 {
-    comboBoxAttachments[&comboBox] = std::make_unique<ComboBoxParameterAttachment> (processor, comboBox, [this] (int zoomIndex)
-                                                                                    { setZoomFactor (zoomIndex); });
+    keepAttachment (comboBoxAttachments, comboBox, std::make_unique<ComboBoxParameterAttachment> (processor, comboBox, [this] (int zoomIndex)
+                                                                                                  { setZoomFactor (zoomIndex); }));
     comboBox.addListener (this);
 }
 

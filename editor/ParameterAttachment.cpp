@@ -8,6 +8,19 @@ ParameterAttachment::ParameterAttachment (VelmoraPluginProcessor& processorToUse
     : processor (processorToUse)
     , control (controlToAttach)
 {
+    control.addComponentListener (this);
+}
+
+ParameterAttachment::~ParameterAttachment()
+{
+    control.removeComponentListener (this);
+}
+
+void ParameterAttachment::componentBeingDeleted (juce::Component&)
+{
+    // The owner may delete this attachment from the callback, so the callback runs from a copy.
+    if (const auto callback = std::move (onControlDeleted))
+        callback();
 }
 
 VelmoraPluginParameter* ParameterAttachment::findHolder (const char* suffix) const

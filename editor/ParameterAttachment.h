@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 class VelmoraPluginProcessor;
 class VelmoraPluginParameter;
 
@@ -11,13 +13,18 @@ class VelmoraPluginParameter;
 
     Message thread only.
 */
-class ParameterAttachment
+class ParameterAttachment : private juce::ComponentListener
 {
 public:
     ParameterAttachment (VelmoraPluginProcessor& processorToUse, juce::Component& controlToAttach);
-    virtual ~ParameterAttachment() = default;
+    ~ParameterAttachment() override;
 
     juce::Component& getControl() const noexcept { return control; }
+
+    /** Called once while the control is being deleted; the owner drops the attachment here, so none
+        outlives its control (a later control at the same address must not be taken for it).
+    */
+    std::function<void()> onControlDeleted;
 
 protected:
     /** The holder whose parameterId is the control's name followed by the suffix, or null. */
@@ -43,5 +50,7 @@ protected:
     juce::Component& control;
 
 private:
+    void componentBeingDeleted (juce::Component& component) override;
+
     JUCE_DECLARE_NON_COPYABLE (ParameterAttachment)
 };

@@ -4,6 +4,9 @@
 #include "model/WidgetProperties.h"
 #include "processor/VelmoraPluginParameter.h"
 
+#include <cstddef>
+#include <new>
+
 namespace
 {
 /** The smallest control widget: a JUCE control named after its node that hands itself to its host,
@@ -252,4 +255,49 @@ TEST_F (ParameterFixture, AControlNoWidgetAttachedReachesNoParameterEvenWhenName
     strangeButton.setToggleState (true, juce::dontSendNotification);
     editor.buttonClicked (&strangeButton);
     EXPECT_EQ (document.channel ("check"), 0.0);
+}
+
+namespace
+{
+/** Room for one control, made and deleted in place: a control made after a deleted one lands at
+    the same address, as the allocator is free to do with a deleted widget's memory.
+*/
+template <typename Control>
+struct ReusedPlace
+{
+    Control& make (const juce::String& name) { return *new (bytes) Control (name); }
+    void destroy() { std::launder (reinterpret_cast<Control*> (bytes))->~Control(); }
+
+    alignas (Control) std::byte bytes[sizeof (Control)];
+};
+} // namespace
+
+TEST_F (ParameterFixture, AControlDeletedWhileTheEditorLivesTakesItsAttachmentWithIt)
+{
+    ReusedPlace<juce::Slider> sliderPlace;
+    editor.attachSlider (sliderPlace.make ("gain"), {});
+    sliderPlace.destroy();
+
+    auto& laterSlider = sliderPlace.make ("gain");
+    laterSlider.setRange (0.0, 10.0);
+    laterSlider.setValue (9.0, juce::dontSendNotification);
+    editor.sliderValueChanged (&laterSlider);
+    editor.sliderDragStarted (&laterSlider);
+    EXPECT_NEAR (document.channel ("gain"), 5.0, 1.0e-5);
+    EXPECT_FALSE (holder ("gain").gestureInProgress);
+    sliderPlace.destroy();
+
+    ReusedPlace<juce::TextButton> buttonPlace;
+    editor.attachButton (buttonPlace.make ("check"), findWidgetTree (document.processor.getWidgetTree(), "check", false));
+    buttonPlace.destroy();
+
+    auto& laterButton = buttonPlace.make ("check");
+    laterButton.setToggleState (true, juce::dontSendNotification);
+    editor.buttonClicked (&laterButton);
+    EXPECT_EQ (document.channel ("check"), 0.0);
+    buttonPlace.destroy();
+
+    // The editor's own widgets are still attached.
+    control<juce::Slider> ("gain").setValue (2.5, juce::sendNotificationSync);
+    EXPECT_NEAR (document.channel ("gain"), 2.5, 1.0e-5);
 }
