@@ -8,18 +8,6 @@ using namespace ProgramProcess;
 
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int sanitizerSlowdown = 6;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int sanitizerSlowdown = 6;
-#else
-constexpr int sanitizerSlowdown = 1;
-#endif
-#else
-constexpr int sanitizerSlowdown = 1;
-#endif
-
 juce::String documentWith (const juce::String& widgets, const juce::String& orchestra, const juce::String& score = "i 1 0 3600")
 {
     return "<Velmora>\nform size(400, 300), caption(\"Hostile\")\n" + widgets + "\n</Velmora>\n<CsoundSynthesizer>\n<CsOptions>\n-n -d -m0\n"

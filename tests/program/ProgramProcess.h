@@ -160,6 +160,19 @@ inline juce::String runToEnd (const juce::StringArray& arguments, const juce::St
     return log.loadFileAsString();
 }
 
+/** How many times longer the program takes in an instrumented (AddressSanitizer) build. */
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int sanitizerSlowdown = 6;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr int sanitizerSlowdown = 6;
+#else
+inline constexpr int sanitizerSlowdown = 1;
+#endif
+#else
+inline constexpr int sanitizerSlowdown = 1;
+#endif
+
 inline bool waitUntil (std::function<bool()> condition, int timeoutMs)
 {
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
