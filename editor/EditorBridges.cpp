@@ -118,14 +118,15 @@ juce::MidiKeyboardState& VelmoraPluginEditor::getKeyboardState()
     return processor.getKeyboardState();
 }
 
-void VelmoraPluginEditor::addXYAutomator (juce::Component&, juce::ValueTree)
+void VelmoraPluginEditor::addXYAutomator (juce::Component& pad, juce::ValueTree padNode)
 {
-    // The processor's XY automators are still to come; a pad stays where it is released.
+    if (auto* listener = dynamic_cast<juce::ChangeListener*> (&pad))
+        processor.addXYAutomator (pad, *listener, padNode);
 }
 
-void VelmoraPluginEditor::enableXYAutomator (const juce::String&, bool, juce::Line<float>)
+void VelmoraPluginEditor::enableXYAutomator (const juce::String& padName, bool enable, juce::Line<float> dragLine)
 {
-    // The processor's XY automators are still to come; there is none to start or stop.
+    processor.enableXYAutomator (padName, enable, dragLine);
 }
 
 void VelmoraPluginEditor::restorePreset (const juce::String& presetName, const juce::String& presetFile)

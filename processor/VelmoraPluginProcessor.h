@@ -6,6 +6,7 @@
 #include "TemporaryDocumentCopy.h"
 #include "VelmoraPluginParameter.h"
 #include "WidgetPollIndex.h"
+#include "XYPadAutomator.h"
 #include "state/PluginStateHost.h"
 #include "state/VelmoraPluginState.h"
 
@@ -119,6 +120,20 @@ public:
     bool isEditorOpen() const noexcept { return editorOpen.load(); }
     void setEditorOpen (bool isOpen);
 
+    //==============================================================================
+    // XY pad automation; message thread.
+
+    /** Gives the pad the automator of its name: the existing one (which keeps running), or a new
+        one when both host parameters name + "_x" and name + "_y" exist.
+    */
+    void addXYAutomator (juce::Component& pad, juce::ChangeListener& padListener, juce::ValueTree padNode);
+
+    /** Starts (from the line's end) or stops the automators of the pad's name. */
+    void enableXYAutomator (const juce::String& padName, bool enable, juce::Line<float> dragLine);
+
+    /** The automators, in creation order. */
+    const juce::OwnedArray<XYPadAutomator>& getXYAutomators() const noexcept { return xyAutomators; }
+
     /** The zoom item (1 to 7) the user chose last; -1 for none. */
     int getResizeComboIndex() const noexcept { return resizeComboIndex; }
     void setResizeComboIndex (int zoomIndex);
@@ -167,6 +182,9 @@ private:
     juce::ValueTree widgetTree{ "VelmoraWidgetData" };
     juce::OwnedArray<VelmoraPluginParameter> pluginParameters;
     WidgetPollIndex pollIndex{ widgetTree }; // the widgets and parameters by channel, built once per load
+
+    // After the parameters, so that they go first; the destructor stops them before anything else.
+    juce::OwnedArray<XYPadAutomator> xyAutomators;
     juce::File loadedCsdFile;
     juce::int64 csdModificationTime = 0;
     juce::String pluginCaption;

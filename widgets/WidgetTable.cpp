@@ -25,6 +25,7 @@
 #include "widgets/displays/VelmoraPath.h"
 #include "widgets/displays/VelmoraPort.h"
 #include "widgets/displays/VelmoraScrew.h"
+#include "widgets/displays/VelmoraXYPad.h"
 
 namespace
 {
@@ -65,7 +66,7 @@ std::vector<WidgetFactoryRow> makeProgramRows()
         { optionbutton, &VelmoraOptionButton::create, {} },
         pending (signaldisplay),
         pending (gentable),
-        pending (xypad),
+        { xypad, &VelmoraXYPad::create, {} },
         { listbox, &VelmoraListBox::create, {} },
         { screw, &VelmoraScrew::create, {} },
         { light, &VelmoraLight::create, {} },

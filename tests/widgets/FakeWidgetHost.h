@@ -54,8 +54,12 @@ public:
     void setSequencerMatrixCell (int, int, const juce::String&, const juce::String&) override {}
     juce::MidiKeyboardState& getKeyboardState() override { return keyboardState; }
 
-    void addXYAutomator (juce::Component&, juce::ValueTree) override {}
-    void enableXYAutomator (const juce::String&, bool, juce::Line<float>) override {}
+    void addXYAutomator (juce::Component& pad, juce::ValueTree) override { xyRequests.add ("add " + pad.getName()); }
+    void enableXYAutomator (const juce::String& padName, bool enable, juce::Line<float> dragLine) override
+    {
+        xyRequests.add ((enable ? "start " : "stop ") + padName);
+        lastXYLine = dragLine;
+    }
 
     void restorePreset (const juce::String& name, const juce::String& file) override { presetCalls.add ("restore " + name + " " + file); }
     void savePreset (const juce::String& name, const juce::String& file, bool remove) override
@@ -85,6 +89,8 @@ public:
     std::vector<juce::Button*> attachedButtons;
     std::vector<juce::ComboBox*> attachedComboBoxes;
     std::vector<FunctionTableEdit> tableEdits;
+    juce::StringArray xyRequests;
+    juce::Line<float> lastXYLine;
     juce::StringArray dragEvents;
     juce::Font customFont;
     juce::File customTypefaceFile;
