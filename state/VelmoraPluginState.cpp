@@ -468,9 +468,13 @@ juce::Result VelmoraPluginState::savePreset (juce::String& presetName, const juc
     if (remove)
     {
         presets.erase (presetName.toStdString());
-        host.setStatePresetName (presets.empty() ? juce::String() : juce::String::fromUTF8 ((--presets.end()).key().c_str()));
+        const auto written = PresetFile::write (file, presets);
 
-        return PresetFile::write (file, presets);
+        // The current preset changes only with the file: a failed write leaves both as they were.
+        if (written.wasOk())
+            host.setStatePresetName (presets.empty() ? juce::String() : juce::String::fromUTF8 ((--presets.end()).key().c_str()));
+
+        return written;
     }
 
     // A generated name never takes the place of a preset the file holds.
@@ -479,7 +483,6 @@ juce::Result VelmoraPluginState::savePreset (juce::String& presetName, const juc
             if (! presets.contains (("Preset " + juce::String (n)).toStdString()))
                 presetName = "Preset " + juce::String (n);
 
-    host.setStatePresetName (presetName);
     auto& preset = presets[presetName.toStdString()];
 
     if (! preset.is_object())
@@ -493,7 +496,12 @@ juce::Result VelmoraPluginState::savePreset (juce::String& presetName, const juc
             preset[saved.channel.toStdString()] = (double) saved.value;
     }
 
-    return PresetFile::write (file, presets);
+    const auto written = PresetFile::write (file, presets);
+
+    if (written.wasOk())
+        host.setStatePresetName (presetName);
+
+    return written;
 }
 
 juce::Result VelmoraPluginState::restorePreset (const juce::String& presetName, const juce::String& presetFile)

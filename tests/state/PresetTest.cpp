@@ -257,3 +257,24 @@ TEST_F (Presets, SavingWritesThroughATemporarySibling)
     if (saved.failed())
         EXPECT_EQ (fileBytes (file), before);
 }
+
+TEST_F (Presets, AFailedSaveLeavesTheCurrentPresetAsItWas)
+{
+    ASSERT_TRUE (save ("Before").wasOk());
+
+    // A preset file inside a plain file can never be written, whoever runs the test.
+    const auto plainFile = loaded.folder.folder.getChildFile ("plain.txt");
+    ASSERT_TRUE (plainFile.replaceWithText ("x"));
+    const auto unwritable = plainFile.getChildFile ("sounds.snaps").getFullPathName();
+
+    for (const auto* name : { "Lead", "" })
+    {
+        SCOPED_TRACE (name);
+        juce::String text (name);
+        EXPECT_TRUE (loaded.processor->savePreset (text, unwritable, false).failed());
+        EXPECT_EQ (loaded.processor->getCurrentPresetName(), "Before");
+    }
+
+    EXPECT_TRUE (save ("After").wasOk());
+    EXPECT_EQ (loaded.processor->getCurrentPresetName(), "After");
+}
