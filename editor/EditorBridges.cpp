@@ -135,12 +135,15 @@ void VelmoraPluginEditor::restorePreset (const juce::String& presetName, const j
         juce::Logger::writeToLog ("The preset \"" + presetName + "\" was not recalled: " + result.getErrorMessage());
 }
 
-void VelmoraPluginEditor::savePreset (const juce::String& presetName, const juce::String& presetFile, bool remove)
+juce::Result VelmoraPluginEditor::savePreset (const juce::String& presetName, const juce::String& presetFile, bool remove)
 {
     auto name = presetName;
+    const auto result = processor.savePreset (name, presetFile, remove);
 
-    if (const auto result = processor.savePreset (name, presetFile, remove); result.failed())
+    if (result.failed())
         juce::Logger::writeToLog ("The preset \"" + name + "\" was not " + (remove ? "removed: " : "saved: ") + result.getErrorMessage());
+
+    return result;
 }
 
 juce::String VelmoraPluginEditor::getCurrentPresetName() const

@@ -151,7 +151,7 @@ public:
     void enableXYAutomator (const juce::String& padName, bool enable, juce::Line<float> dragLine) override;
 
     void restorePreset (const juce::String& presetName, const juce::String& presetFile) override;
-    void savePreset (const juce::String& presetName, const juce::String& presetFile, bool remove) override;
+    juce::Result savePreset (const juce::String& presetName, const juce::String& presetFile, bool remove) override;
     juce::String getCurrentPresetName() const override;
     void setCurrentPresetName (const juce::String& name) override;
     void refreshFileListWidgets() override;

@@ -99,7 +99,11 @@ public:
     //==============================================================================
     // Presets and file lists.
     virtual void restorePreset (const juce::String& presetName, const juce::String& presetFile) = 0;
-    virtual void savePreset (const juce::String& presetName, const juce::String& presetFile, bool remove) = 0;
+
+    /** Saves the current values as the named preset of the file, or removes that preset; fails,
+        with the reason, when the file was left as it was.
+    */
+    virtual juce::Result savePreset (const juce::String& presetName, const juce::String& presetFile, bool remove) = 0;
     virtual juce::String getCurrentPresetName() const = 0;
     virtual void setCurrentPresetName (const juce::String& name) = 0;
 

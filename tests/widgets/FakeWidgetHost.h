@@ -62,9 +62,10 @@ public:
     }
 
     void restorePreset (const juce::String& name, const juce::String& file) override { presetCalls.add ("restore " + name + " " + file); }
-    void savePreset (const juce::String& name, const juce::String& file, bool remove) override
+    juce::Result savePreset (const juce::String& name, const juce::String& file, bool remove) override
     {
         presetCalls.add ((remove ? "remove " : "save ") + name + " " + file);
+        return presetFileResult;
     }
     juce::String getCurrentPresetName() const override { return currentPresetName; }
     void setCurrentPresetName (const juce::String& name) override { currentPresetName = name; }
@@ -101,6 +102,7 @@ public:
     int zoomIndex = -1;
     int displayChanges = 0;
     int fileListRefreshes = 0;
-    juce::StringArray presetCalls; // "save <name> <file>", "remove ...", "restore ..."
+    juce::StringArray presetCalls;                      // "save <name> <file>", "remove ...", "restore ..."
+    juce::Result presetFileResult = juce::Result::ok(); // what every save and removal answers
     ScriptedDialogs dialogs;
 };

@@ -161,7 +161,7 @@ void VelmoraFileButton::buttonClicked (juce::Button*)
     }
     else if (mode == "snapshot" || mode == "preset")
     {
-        savePreset (presetFile, {});
+        changePresetFile (presetFile, {}, false);
     }
     else if (mode == "remove preset")
     {
@@ -208,10 +208,17 @@ void VelmoraFileButton::chooseFile (const juce::File& startFolder)
         host->refreshFileListWidgets();
 }
 
-void VelmoraFileButton::savePreset (const juce::File& presetFile, const juce::String& name)
+bool VelmoraFileButton::changePresetFile (const juce::File& presetFile, const juce::String& name, bool remove)
 {
-    host->savePreset (name, presetFile.getFullPathName(), false);
-    host->refreshFileListWidgets();
+    auto* const owningHost = host;
+    const auto result = owningHost->savePreset (name, presetFile.getFullPathName(), remove);
+    owningHost->refreshFileListWidgets();
+
+    // Last, as the message's modal loop may delete this widget.
+    if (result.failed())
+        owningHost->getDialogService().showMessage (presetTitle, result.getErrorMessage());
+
+    return result.wasOk();
 }
 
 void VelmoraFileButton::removeCurrentPreset (const juce::File& presetFile)
@@ -229,8 +236,7 @@ void VelmoraFileButton::removeCurrentPreset (const juce::File& presetFile)
     if (! owningHost->getDialogService().askYesNo (presetTitle, "Are you sure you wish to remove this preset?") || safeThis == nullptr)
         return;
 
-    owningHost->savePreset (name, presetFile.getFullPathName(), true);
-    owningHost->refreshFileListWidgets();
+    changePresetFile (presetFile, name, true);
 }
 
 bool VelmoraFileButton::saveNamedPreset (const juce::File& presetFile)
@@ -248,8 +254,12 @@ bool VelmoraFileButton::saveNamedPreset (const juce::File& presetFile)
         return true;
     }
 
-    host->setCurrentPresetName (name);
-    host->sendStringToChannel (channel, name);
-    savePreset (presetFile, name);
+    // The name becomes the current preset's only once a preset of that name was saved.
+    if (changePresetFile (presetFile, name, false))
+    {
+        host->setCurrentPresetName (name);
+        host->sendStringToChannel (channel, name);
+    }
+
     return true;
 }

@@ -60,8 +60,12 @@ public:
 private:
     bool usesFileDialog() const;
     void chooseFile (const juce::File& startFolder);
-    void savePreset (const juce::File& presetFile, const juce::String& name);
     void removeCurrentPreset (const juce::File& presetFile);
+
+    /** Saves or removes the named preset, refreshes the file lists and shows a failure to the
+        person; true when the file changed. After a failure this widget may be gone.
+    */
+    bool changePresetFile (const juce::File& presetFile, const juce::String& name, bool remove);
 
     /** Asks for a name and saves under it; false when the user gave none. */
     bool saveNamedPreset (const juce::File& presetFile);

@@ -121,11 +121,8 @@ void VelmoraPresetButton::handleMenuResult (int result)
             return;
         }
 
-        if (host != nullptr)
-        {
-            host->savePreset (currentPresetFile.getFileNameWithoutExtension(), currentPresetFile.getFullPathName(), false);
+        if (host != nullptr && saveInto (currentPresetFile))
             host->sendStringToChannel (channel, currentPresetFile.getFullPathName());
-        }
     }
     else if (result == PresetMenuItems::saveAs)
     {
@@ -160,9 +157,25 @@ void VelmoraPresetButton::saveAs()
         return;
 
     const auto file = chosen.getFirst();
-    host->savePreset (file.getFileNameWithoutExtension(), file.getFullPathName(), false);
+
+    // A file that was not written is not announced as the instrument's preset.
+    if (! saveInto (file))
+        return;
+
     host->sendStringToChannel (channel, file.getFullPathName());
     setWidgetStringProperty (widgetData, Ids::value, file.getFullPathName());
+}
+
+bool VelmoraPresetButton::saveInto (const juce::File& file)
+{
+    auto* const owningHost = host;
+    const auto result = owningHost->savePreset (file.getFileNameWithoutExtension(), file.getFullPathName(), false);
+
+    // Last, as the message's modal loop may delete this widget.
+    if (result.failed())
+        owningHost->getDialogService().showMessage ("Preset", result.getErrorMessage());
+
+    return result.wasOk();
 }
 
 void VelmoraPresetButton::restoreListedPreset (int result)

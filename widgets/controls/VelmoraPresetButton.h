@@ -63,6 +63,11 @@ public:
 
 private:
     void saveAs();
+
+    /** Saves the current values as the file's preset, named after the file, and shows a failure to
+        the person; true when saved. After a failure this widget may be gone.
+    */
+    bool saveInto (const juce::File& file);
     void restoreListedPreset (int result);
     void showText (const juce::String& buttonText);
 

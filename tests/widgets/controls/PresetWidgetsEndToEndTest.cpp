@@ -120,3 +120,28 @@ TEST (PresetWidgetsEndToEnd, ProtectedPresetsStayInTheFile)
     EXPECT_EQ (instrument.dialogs.describe(), (juce::StringArray{ "showMessage: This preset cannot be removed" }));
     EXPECT_EQ (instrument.readPresets().size(), 2u);
 }
+
+TEST (PresetWidgetsEndToEnd, APresetFileThatCannotBeWrittenIsReportedAndNothingClaimsTheName)
+{
+    PresetInstrument instrument;
+    ASSERT_NE (instrument.processor->getCsound(), nullptr);
+
+    instrument.dialogs.textAnswers.push_back (juce::String ("Warm"));
+    instrument.click ("saved");
+    ASSERT_EQ (instrument.editor->getCurrentPresetName(), "Warm");
+
+    // A folder that holds a file where the preset file should be: it can be neither removed nor replaced.
+    ASSERT_TRUE (instrument.presetFile().deleteFile());
+    ASSERT_TRUE (instrument.presetFile().createDirectory());
+    ASSERT_TRUE (instrument.presetFile().getChildFile ("kept").replaceWithText ("x"));
+    instrument.dialogs.requests.clear();
+    instrument.dialogs.textAnswers.push_back (juce::String ("Bright"));
+    instrument.click ("saved");
+
+    const auto asked = instrument.dialogs.describe();
+    ASSERT_EQ (asked.size(), 2) << asked.joinIntoString ("|");
+    EXPECT_TRUE (asked[1].startsWith ("showMessage: Could not")) << asked[1];
+    EXPECT_EQ (instrument.editor->getCurrentPresetName(), "Warm");
+    EXPECT_EQ (instrument.stringChannel ("saved"), "Warm");
+    EXPECT_TRUE (instrument.presetFile().isDirectory());
+}

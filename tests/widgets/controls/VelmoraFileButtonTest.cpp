@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
 #include "tests/widgets/FakeWidgetHost.h"
@@ -233,6 +235,49 @@ TEST_F (FileButtonFixture, RemovingAPresetAsksFirstAndRefusesProtectedOnes)
     button->triggerClick();
     WidgetTestSupport::dispatchMessages();
     EXPECT_EQ (host.dialogs.describe(), (juce::StringArray{ "showMessage: This preset cannot be removed" }));
+}
+
+TEST_F (FileButtonFixture, AFailedPresetChangeIsShownAndTheNameStaysAsItWas)
+{
+    struct Case
+    {
+        const char* mode;
+        std::optional<juce::String> typedName;
+        bool yes;
+        const char* expectedCall;
+    };
+
+    const Case cases[] = {
+        { "snapshot", std::nullopt, false, "save " },
+        { "named preset", juce::String ("Warm"), false, "save Warm" },
+        { "remove preset", std::nullopt, true, "remove Mine" },
+    };
+
+    host.presetFileResult = juce::Result::fail ("Could not write the preset file");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mode);
+        auto button = make (juce::String ("filebutton bounds(0, 0, 80, 30) channel(\"name\") fileType(\"*.snaps\") mode(\"") + c.mode + "\")");
+        host.presetCalls.clear();
+        host.dialogs.requests.clear();
+        host.strings.clear();
+        host.currentPresetName = "Mine";
+        host.dialogs.textAnswers.push_back (c.typedName);
+        host.dialogs.yesNoAnswers.push_back (c.yes);
+
+        button->triggerClick();
+        WidgetTestSupport::dispatchMessages();
+        host.dialogs.textAnswers.clear();
+        host.dialogs.yesNoAnswers.clear();
+
+        EXPECT_EQ (host.presetCalls, juce::StringArray (juce::String (c.expectedCall) + " " + presetPath()));
+        ASSERT_FALSE (host.dialogs.requests.empty());
+        EXPECT_EQ (host.dialogs.describe().strings.getLast(), "showMessage: Could not write the preset file");
+        EXPECT_EQ (host.dialogs.requests.back().title, "Preset");
+        EXPECT_EQ (host.currentPresetName, "Mine");
+        EXPECT_EQ (host.strings.count ("name"), 0u);
+    }
 }
 
 TEST_F (FileButtonFixture, AWidgetDeletedWhileItsDialogIsOpenIsNotTouchedAgain)

@@ -123,6 +123,36 @@ TEST_F (PresetButtonFixture, SaveBeforeAnyChoiceAsksForAFileLikeSaveAs)
     EXPECT_TRUE (host.presetCalls.isEmpty());
 }
 
+TEST_F (PresetButtonFixture, AFailedSaveIsShownAndNeverAnnouncedAsTheInstrumentsPreset)
+{
+    auto button = make ("presetNameAsText(1)");
+    const auto soft = path ("user/Pads/Soft.snaps");
+    button->createPresetMenu();
+    button->handleMenuResult (5);
+    host.strings.clear();
+    host.presetCalls.clear();
+    host.presetFileResult = juce::Result::fail ("Could not write the preset file");
+
+    const auto mine = folder.folder.getChildFile ("user/Mine.snaps");
+    host.dialogs.fileAnswers.push_back ({ mine });
+
+    for (const auto item : { PresetMenuItems::save, PresetMenuItems::saveAs })
+    {
+        SCOPED_TRACE (item);
+        host.dialogs.requests.clear();
+        button->handleMenuResult (item);
+
+        ASSERT_FALSE (host.dialogs.requests.empty());
+        EXPECT_EQ (host.dialogs.describe().strings.getLast(), "showMessage: Could not write the preset file");
+        EXPECT_EQ (host.dialogs.requests.back().title, "Preset");
+        EXPECT_EQ (host.strings.count ("preset"), 0u);
+        EXPECT_EQ (button->widgetData.getProperty (VelmoraIds::value).toString(), soft);
+        EXPECT_EQ (button->getButtonText(), "Soft");
+    }
+
+    EXPECT_EQ (host.presetCalls, (juce::StringArray{ "save Soft " + soft, "save Mine " + mine.getFullPathName() }));
+}
+
 TEST_F (PresetButtonFixture, PresetFolderShowsOnlyAnExistingUserFolder)
 {
     make()->handleMenuResult (PresetMenuItems::presetFolder);
