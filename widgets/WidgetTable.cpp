@@ -20,6 +20,7 @@
 #include "widgets/displays/VelmoraGroupBox.h"
 #include "widgets/displays/VelmoraImage.h"
 #include "widgets/displays/VelmoraKeyboard.h"
+#include "widgets/displays/VelmoraKeyboardDisplay.h"
 #include "widgets/displays/VelmoraLight.h"
 #include "widgets/displays/VelmoraMeter.h"
 #include "widgets/displays/VelmoraPath.h"
@@ -52,7 +53,7 @@ std::vector<WidgetFactoryRow> makeProgramRows()
         { label, &VelmoraLabel::create, {} },
         { groupbox, &VelmoraGroupBox::create, {} },
         { keyboard, &VelmoraKeyboard::create, {} },
-        pending (keyboarddisplay),
+        { keyboarddisplay, &VelmoraKeyboardDisplay::create, {} },
         { csoundoutput, &VelmoraCsoundConsole::create, {} },
         { nslider, &VelmoraNumberSlider::create, {} },
         { textbox, &VelmoraTextBox::create, {} },

@@ -1,5 +1,7 @@
 #include "VelmoraKeyboard.h"
 
+#include "KeyboardStyling.h"
+
 #include "editor/WidgetHost.h"
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
@@ -52,11 +54,6 @@ int truncated (juce::ValueTree tree, const juce::Identifier& identifier)
     return IdentifierArguments::truncateToInt (getWidgetNumberProperty (tree, identifier));
 }
 
-juce::KeyboardComponentBase::Orientation orientationForKind (const juce::String& kind)
-{
-    return kind == "horizontal" ? juce::KeyboardComponentBase::horizontalKeyboard
-                                : juce::KeyboardComponentBase::verticalKeyboardFacingRight;
-}
 } // namespace
 
 //==============================================================================
@@ -72,7 +69,7 @@ VelmoraKeyboard::VelmoraKeyboard (juce::ValueTree widgetTree, WidgetHost* owning
     blackNoteLength = getWidgetNumberProperty (widgetTree, Ids::blackNoteLength);
     blackNoteWidth = getWidgetNumberProperty (widgetTree, Ids::blackNoteWidth);
 
-    setOrientationFromKind (widgetTree);
+    KeyboardStyling::applyOrientation (*this, widgetTree);
 
     setName (getWidgetStringProperty (widgetTree, Ids::name));
     widgetData.addListener (this);
@@ -111,23 +108,9 @@ std::unique_ptr<juce::Component> VelmoraKeyboard::create (WidgetHost& owningHost
     return std::make_unique<VelmoraKeyboard> (widgetTree, &owningHost, owningHost.getKeyboardState());
 }
 
-void VelmoraKeyboard::setOrientationFromKind (juce::ValueTree tree)
-{
-    const auto wanted = orientationForKind (getWidgetStringProperty (tree, Ids::kind));
-
-    if (wanted != getOrientation())
-        setOrientation (wanted);
-}
-
 void VelmoraKeyboard::setColours (juce::ValueTree tree)
 {
-    setColour (whiteNoteColourId, getWidgetColour (tree, Ids::whiteNoteColour));
-    setColour (blackNoteColourId, getWidgetColour (tree, Ids::blackNoteColour));
-    setColour (upDownButtonArrowColourId, getWidgetColour (tree, Ids::arrowColour));
-    setColour (upDownButtonBackgroundColourId, getWidgetColour (tree, Ids::arrowBackgroundColour));
-    setColour (keySeparatorLineColourId, getWidgetColour (tree, Ids::keySeparatorColour));
-    setColour (mouseOverKeyOverlayColourId, getWidgetColour (tree, Ids::mouseOverKeyColour));
-    setColour (keyDownOverlayColourId, getWidgetColour (tree, Ids::keyDownColour));
+    KeyboardStyling::applyKeyColours (*this, tree);
     setColour (shadowColourId, juce::Colour());
     outlineColour = getWidgetColour (tree, Ids::mouseDownKeyOutlineColour);
     setColour (textLabelColourId, getWidgetColour (tree, Ids::fontColour));
@@ -138,7 +121,7 @@ void VelmoraKeyboard::setColours (juce::ValueTree tree)
 
 void VelmoraKeyboard::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
-    setOrientationFromKind (tree);
+    KeyboardStyling::applyOrientation (*this, tree);
 
     const auto newKeyWidth = (float) juce::jmax (1, truncated (tree, Ids::keyWidth));
 

@@ -78,8 +78,6 @@ public:
     juce::ValueTree widgetData;
 
 private:
-    void setOrientationFromKind (juce::ValueTree tree);
-
     /** Where the black key of that number ends along the keys; keys outside the range end where a
         black key in it would.
     */
