@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace ProgramProcess
 {
 /** Writes the document and JACK settings for the run, starts the JACK server and the program, and
@@ -41,4 +43,48 @@ inline juce::Rectangle<int> findForm (const ScreenReader& screen, juce::Colour f
                20000);
     return form.getWidth() == formWidth ? form : juce::Rectangle<int>();
 }
+/** The real program playing a document through JACK on a display of its own, its form found on the
+    screen. The screen connection closes first, then the program ends before its JACK server.
+*/
+struct PlayingForm
+{
+    explicit PlayingForm (const juce::String& runName)
+        : run (runName)
+        , jack (run.folder)
+    {
+    }
+
+    ~PlayingForm()
+    {
+        screen.reset();
+        run.program.stop();
+        jack.stop();
+    }
+
+    ::testing::AssertionResult open (const juce::String& document, juce::Colour formColour, int formWidth)
+    {
+        if (auto started = startPlayingThroughJack (run, jack, document); ! started)
+            return started;
+
+        screen = std::make_unique<ScreenReader> (run.getDisplayName());
+
+        if (! screen->isOpen())
+            return ::testing::AssertionFailure() << "the test could not open the program's display";
+
+        form = findForm (*screen, formColour, formWidth);
+
+        if (form.isEmpty())
+            return ::testing::AssertionFailure() << "the form is not on the screen";
+
+        return ::testing::AssertionSuccess();
+    }
+
+    /** A point given in form coordinates, on the screen. */
+    juce::Point<int> at (int x, int y) const { return form.getPosition() + juce::Point<int> (x, y); }
+
+    ProgramRun run;
+    JackServer jack;
+    std::unique_ptr<ScreenReader> screen;
+    juce::Rectangle<int> form;
+};
 } // namespace ProgramProcess

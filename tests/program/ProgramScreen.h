@@ -75,6 +75,26 @@ public:
         XFlush (display);
     }
 
+    /** Moves the pointer there and clicks the left button, pausing as a hand does. */
+    void click (juce::Point<int> position) const
+    {
+        moveMouse (position);
+        juce::Thread::sleep (120);
+        setLeftButton (true);
+        juce::Thread::sleep (120);
+        setLeftButton (false);
+        juce::Thread::sleep (120);
+    }
+
+    /** Presses and releases the key of the X key symbol on the focused window. */
+    void typeKey (KeySym key) const
+    {
+        setKey (key, true);
+        juce::Thread::sleep (40);
+        setKey (key, false);
+        juce::Thread::sleep (40);
+    }
+
     /** Presses at from, moves to to in steps (pausing between them, as a hand does) and releases. */
     void drag (juce::Point<int> from, juce::Point<int> to, int steps = 10, int pauseMs = 30) const
     {

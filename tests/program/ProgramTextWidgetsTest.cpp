@@ -63,16 +63,11 @@ bool differ (const juce::Image& a, const juce::Image& b)
 // instrument, which prints a line that the console shows; a second click turns it back to 0.
 TEST (ProgramTextWidgets, ClickingALabelTogglesItsChannelAndTheConsoleShowsTheMessages)
 {
-    ProgramRun run ("VelmoraTexts");
-    JackServer jack (run.folder);
-    ASSERT_TRUE (startPlayingThroughJack (run, jack, textDocument));
-
-    ScreenReader screen (run.getDisplayName());
-    ASSERT_TRUE (screen.isOpen());
-    const auto form = findForm (screen, juce::Colour (30, 70, 40), 400);
-    ASSERT_FALSE (form.isEmpty()) << "the form is not on the screen";
-    const auto label = juce::Rectangle<int> (10, 10, 120, 30) + form.getPosition();
-    const auto console = juce::Rectangle<int> (10, 50, 380, 200) + form.getPosition();
+    PlayingForm playing ("VelmoraTexts");
+    ASSERT_TRUE (playing.open (textDocument, juce::Colour (30, 70, 40), 400));
+    const auto& screen = *playing.screen;
+    const auto label = juce::Rectangle<int> (10, 10, 120, 30) + playing.form.getPosition();
+    const auto console = juce::Rectangle<int> (10, 50, 380, 200) + playing.form.getPosition();
 
     // What starting printed reaches the console within its polls.
     ASSERT_TRUE (waitUntil ([&]
@@ -82,18 +77,8 @@ TEST (ProgramTextWidgets, ClickingALabelTogglesItsChannelAndTheConsoleShowsTheMe
     juce::Thread::sleep (500);
     const auto before = captureArea (screen, console);
 
-    const auto click = [&]
-    {
-        screen.moveMouse (label.getCentre());
-        juce::Thread::sleep (120);
-        screen.setLeftButton (true);
-        juce::Thread::sleep (120);
-        screen.setLeftButton (false);
-        juce::Thread::sleep (120);
-    };
-
-    const auto toggleFile = run.folder.getChildFile ("toggle.txt");
-    click();
+    const auto toggleFile = playing.run.folder.getChildFile ("toggle.txt");
+    screen.click (label.getCentre());
     ASSERT_TRUE (waitUntil ([&]
                             { return lastLine (toggleFile) == "1"; },
                             10000))
@@ -104,13 +89,54 @@ TEST (ProgramTextWidgets, ClickingALabelTogglesItsChannelAndTheConsoleShowsTheMe
                             10000))
         << "the console did not show the instrument's new line";
 
-    click();
+    screen.click (label.getCentre());
     EXPECT_TRUE (waitUntil ([&]
                             { return lastLine (toggleFile) == "0"; },
                             10000))
         << "the second click did not turn the channel back: " << toggleFile.loadFileAsString();
 
-    EXPECT_TRUE (run.program.isRunning()) << run.getLog();
-    run.program.stop();
-    jack.stop();
+    EXPECT_TRUE (playing.run.program.isRunning()) << playing.run.getLog();
+}
+
+namespace
+{
+/** A text editor whose string channel the instrument writes to a file each time it changes. */
+const juce::String editorDocument = "<Velmora>\nform size(400, 120), colour(40, 30, 70), caption(\"Editor\")\n"
+                                    "texteditor bounds(10, 10, 380, 30), channel(\"message\"), text(\"\")\n"
+                                    "</Velmora>\n<CsoundSynthesizer>\n<CsOptions>\n-n -d\n</CsOptions>\n<CsInstruments>\n"
+                                    "ksmps = 32\nnchnls = 2\n0dbfs = 1\n"
+                                    "instr 1\n"
+                                    "  Smessage chnget \"message\"\n"
+                                    "  if changed2:k (Smessage) == 1 then\n"
+                                    "    fprintks \"message.txt\", \"[%s]\\n\", Smessage\n"
+                                    "  endif\n"
+                                    "  outs a(0), a(0)\n"
+                                    "endin\n"
+                                    "</CsInstruments>\n<CsScore>\ni 1 0 3600\n</CsScore>\n</CsoundSynthesizer>\n";
+} // namespace
+
+// A person clicks into the text editor, types and presses Return: the instrument reads the typed
+// text from the string channel; nothing is sent before Return.
+TEST (ProgramTextWidgets, TextTypedIntoTheEditorReachesTheInstrumentOnReturn)
+{
+    PlayingForm playing ("VelmoraEditor");
+    ASSERT_TRUE (playing.open (editorDocument, juce::Colour (40, 30, 70), 400));
+    const auto& screen = *playing.screen;
+    screen.click (playing.at (200, 25));
+    juce::Thread::sleep (200);
+
+    for (const auto key : { XK_h, XK_i, XK_space, XK_t, XK_h, XK_e, XK_r, XK_e })
+        screen.typeKey (key);
+
+    const auto messages = playing.run.folder.getChildFile ("message.txt");
+    juce::Thread::sleep (500);
+    EXPECT_FALSE (messages.loadFileAsString().contains ("hi")) << "text was sent before Return: " << messages.loadFileAsString();
+
+    screen.typeKey (XK_Return);
+    EXPECT_TRUE (waitUntil ([&]
+                            { return lastLine (messages) == "[hi there]"; },
+                            10000))
+        << "the instrument read: " << messages.loadFileAsString();
+
+    EXPECT_TRUE (playing.run.program.isRunning()) << playing.run.getLog();
 }
