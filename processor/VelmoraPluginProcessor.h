@@ -238,8 +238,8 @@ private:
     void reportScriptErrors (const juce::StringArray& errors);
 
     // The polling road's steps for one widget (WidgetChannelSync.cpp).
-    void updateValueFromChannel (const WidgetPollIndex::Entry& entry, bool passToHost);
-    void updatePairFromChannels (const WidgetPollIndex::Entry& entry);
+    void updateValueFromChannel (WidgetPollIndex::Entry& entry, bool passToHost);
+    void updatePairFromChannels (WidgetPollIndex::Entry& entry);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraPluginProcessor)
 };

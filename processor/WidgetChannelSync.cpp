@@ -337,40 +337,51 @@ void VelmoraPluginProcessor::sendParameterValue (const juce::String& channel, fl
 }
 
 //==============================================================================
-void VelmoraPluginProcessor::updateValueFromChannel (const WidgetPollIndex::Entry& entry, bool passToHost)
+void VelmoraPluginProcessor::updateValueFromChannel (WidgetPollIndex::Entry& entry, bool passToHost)
 {
-    auto node = entry.node;
-    const auto& current = node.getProperty (VelmoraIds::value);
-
-    if (current.isString())
+    if (entry.holdsText)
     {
-        setWidgetProperty (node, VelmoraIds::value, readStringChannel (csound->GetCsound(), entry.first));
+        setWidgetProperty (entry.node, VelmoraIds::value, readStringChannel (csound->GetCsound(), entry.first));
         return;
     }
 
+    if (! entry.channelsFound)
+        WidgetPollIndex::findControlChannels (entry, csound->GetCsound());
+
     const auto channelValue = entry.firstValue != nullptr ? WidgetPollIndex::readControlValue (entry.firstValue) : 0.0;
 
-    if (channelValue == (double) (float) current)
+    // The held value follows the node, so an unchanged channel costs no search of its properties.
+    if (channelValue == (double) entry.firstHeld)
         return;
 
-    setWidgetNumberProperty (node, VelmoraIds::value, (float) channelValue);
+    // The entry goes if a listener of the value makes the index build again; its node stays.
+    const auto* parameters = entry.parameters;
+    const auto build = pollIndex.getBuildCount();
+    pollIndex.setValueProperty (entry, VelmoraIds::value, (double) (float) channelValue);
 
-    if (passToHost && entry.parameters != nullptr)
-        for (auto* holder : *entry.parameters)
+    if (passToHost && parameters != nullptr && pollIndex.getBuildCount() == build)
+        for (auto* holder : *parameters)
             setInsideGesture (*holder, channelValue);
 }
 
-void VelmoraPluginProcessor::updatePairFromChannels (const WidgetPollIndex::Entry& entry)
+void VelmoraPluginProcessor::updatePairFromChannels (WidgetPollIndex::Entry& entry)
 {
-    auto node = entry.node;
     const auto c0 = entry.firstValue != nullptr ? WidgetPollIndex::readControlValue (entry.firstValue) : 0.0;
     const auto c1 = entry.secondValue != nullptr ? WidgetPollIndex::readControlValue (entry.secondValue) : 0.0;
 
-    if (c0 == (double) getWidgetNumberProperty (node, entry.firstProperty) && c1 == (double) getWidgetNumberProperty (node, entry.secondProperty))
+    if (c0 == (double) entry.firstHeld && c1 == (double) entry.secondHeld)
         return;
 
-    setWidgetNumberProperty (node, entry.firstProperty, (float) c0);
-    setWidgetNumberProperty (node, entry.secondProperty, (float) c1);
+    // Both are written, as a listener of either may read the other.
+    const auto node = entry.node;
+    const auto secondProperty = entry.secondProperty;
+    const auto build = pollIndex.getBuildCount();
+    pollIndex.setValueProperty (entry, entry.firstProperty, (double) (float) c0);
+
+    if (pollIndex.getBuildCount() == build)
+        pollIndex.setValueProperty (entry, secondProperty, (double) (float) c1);
+    else
+        juce::ValueTree (node).setProperty (secondProperty, (double) (float) c1, nullptr);
 }
 
 void VelmoraPluginProcessor::updateWidgetsFromChannels()
@@ -383,21 +394,26 @@ void VelmoraPluginProcessor::updateWidgetsFromChannels()
     const auto gestures = readsAsOne (csound->GetControlChannel (VelmoraChannels::CSOUND_GESTURES.toRawUTF8()));
 
     // The index lists only widgets with a channel or an identChannel, with the engine's channel
-    // pointers, so a tick costs one pass over them and no lookup by name.
-    for (const auto& entry : pollIndex.getEntries (csound->GetCsound(), getEngineGeneration(), pluginParameters))
+    // pointers and what their nodes hold, so a tick costs one pass over them and touches only the
+    // nodes whose channel changed.
+    auto& entries = pollIndex.getEntries (csound->GetCsound(), getEngineGeneration(), pluginParameters);
+    const auto build = pollIndex.getBuildCount();
+
+    for (size_t i = 0; i < entries.size() && pollIndex.getBuildCount() == build; ++i)
     {
-        auto child = entry.node;
+        auto& entry = entries[i];
 
         if (entry.pair)
             updatePairFromChannels (entry);
         else if (entry.first.isNotEmpty())
             updateValueFromChannel (entry, gestures);
 
-        const auto& identChannel = entry.identChannel;
-
-        if (identChannel.isEmpty())
+        // A listener of the value may have changed the tree so that the index built again.
+        if (entry.identChannel.isEmpty() || pollIndex.getBuildCount() != build)
             continue;
 
+        auto child = entry.node;
+        const auto identChannel = entry.identChannel;
         const auto identifierText = readStringChannel (csound->GetCsound(), identChannel);
 
         if (identifierText.isNotEmpty() && identifierText != getWidgetStringProperty (child, VelmoraIds::identChannelMessage))

@@ -5,6 +5,7 @@
 #include "model/WidgetTypes.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -21,6 +22,16 @@ MYFLT* findControlChannel (CSOUND* engine, const juce::String& name)
 bool isIndexedProperty (const juce::Identifier& property)
 {
     return property == VelmoraIds::channel || property == VelmoraIds::widgetArray || property == VelmoraIds::identChannel || property == VelmoraIds::type;
+}
+
+bool isValueProperty (const juce::Identifier& property)
+{
+    return property == VelmoraIds::value || property == VelmoraIds::valueX || property == VelmoraIds::valueY || property == VelmoraIds::minValue || property == VelmoraIds::maxValue;
+}
+
+const void* treeTypeKey (const juce::ValueTree& node)
+{
+    return node.getType().getCharPointer().getAddress();
 }
 } // namespace
 
@@ -65,9 +76,43 @@ void WidgetPollIndex::ensureBuilt (CSOUND* engine, int engineGeneration, const j
         build (engine, engineGeneration, parameters);
 }
 
+void WidgetPollIndex::findControlChannels (Entry& entry, CSOUND* engine)
+{
+    entry.firstValue = findControlChannel (engine, entry.first);
+    entry.secondValue = entry.pair ? findControlChannel (engine, entry.second) : nullptr;
+    entry.channelsFound = true;
+}
+
+void WidgetPollIndex::readHeldValues (Entry& entry)
+{
+    if (entry.pair)
+    {
+        entry.firstHeld = getWidgetNumberProperty (entry.node, entry.firstProperty);
+        entry.secondHeld = getWidgetNumberProperty (entry.node, entry.secondProperty);
+        return;
+    }
+
+    const auto& current = entry.node.getProperty (VelmoraIds::value);
+    entry.holdsText = current.isString();
+    entry.firstHeld = (float) current;
+}
+
+void WidgetPollIndex::setValueProperty (Entry& entry, const juce::Identifier& property, double value)
+{
+    // Copies: a listener may make the index build again, which replaces the entry.
+    auto node = entry.node;
+    const auto build = buildCount;
+    auto* previous = std::exchange (entryBeingSet, &entry);
+    node.setProperty (property, value, nullptr);
+    entryBeingSet = build == buildCount ? previous : nullptr;
+}
+
 void WidgetPollIndex::build (CSOUND* engine, int engineGeneration, const juce::OwnedArray<VelmoraPluginParameter>& parameters)
 {
+    ++buildCount;
+    entryBeingSet = nullptr;
     entries.clear();
+    entriesByTreeType.clear();
     nodesByChannel.clear();
     parametersByChannel.clear();
 
@@ -93,7 +138,7 @@ void WidgetPollIndex::build (CSOUND* engine, int engineGeneration, const juce::O
             if (first.isNotEmpty())
             {
                 entry.first = first;
-                entry.firstValue = findControlChannel (engine, first);
+                entry.firstProperty = VelmoraIds::value;
 
                 if (const auto found = parametersByChannel.find (first); found != parametersByChannel.end())
                     entry.parameters = &found->second;
@@ -109,22 +154,33 @@ void WidgetPollIndex::build (CSOUND* engine, int engineGeneration, const juce::O
                 entry.pair = true;
                 entry.first = first;
                 entry.second = second;
-                entry.firstValue = findControlChannel (engine, first);
-                entry.secondValue = findControlChannel (engine, second);
                 entry.firstProperty = values == WidgetTypes::ValueProperties::xyValues ? VelmoraIds::valueX : VelmoraIds::minValue;
                 entry.secondProperty = values == WidgetTypes::ValueProperties::xyValues ? VelmoraIds::valueY : VelmoraIds::maxValue;
             }
         }
 
-        if (entry.first.isNotEmpty() || entry.identChannel.isNotEmpty())
-            entries.push_back (std::move (entry));
+        if (entry.first.isEmpty() && entry.identChannel.isEmpty())
+            continue;
+
+        if (entry.first.isNotEmpty())
+        {
+            readHeldValues (entry);
+
+            // A widget that holds text reads its string channel: a control channel of the same
+            // name would make the engine refuse the string the widget or the instrument writes.
+            if (! entry.holdsText)
+                findControlChannels (entry, engine);
+        }
+
+        entriesByTreeType.emplace (treeTypeKey (child), entries.size());
+        entries.push_back (std::move (entry));
     }
 
     builtForGeneration = engineGeneration;
     dirty = false;
 }
 
-const std::vector<WidgetPollIndex::Entry>& WidgetPollIndex::getEntries (CSOUND* engine, int engineGeneration, const juce::OwnedArray<VelmoraPluginParameter>& parameters)
+std::vector<WidgetPollIndex::Entry>& WidgetPollIndex::getEntries (CSOUND* engine, int engineGeneration, const juce::OwnedArray<VelmoraPluginParameter>& parameters)
 {
     ensureBuilt (engine, engineGeneration, parameters);
     return entries;
@@ -150,8 +206,34 @@ juce::ValueTree WidgetPollIndex::findNodeOfChannel (const juce::String& channel,
 
 void WidgetPollIndex::valueTreePropertyChanged (juce::ValueTree& changed, const juce::Identifier& property)
 {
-    if (changed.getParent() == tree && isIndexedProperty (property))
-        dirty = true;
+    if (isIndexedProperty (property))
+    {
+        if (changed.getParent() == tree)
+            dirty = true;
+
+        return;
+    }
+
+    // A build reads every value afresh; until then what the entries hold follows the nodes, read
+    // at the moment of each change (a listener may have changed the value again meanwhile).
+    if (dirty || ! isValueProperty (property))
+        return;
+
+    if (entryBeingSet != nullptr && entryBeingSet->node == changed)
+    {
+        readHeldValues (*entryBeingSet);
+        return;
+    }
+
+    const auto [first, last] = entriesByTreeType.equal_range (treeTypeKey (changed));
+
+    for (auto found = first; found != last; ++found)
+    {
+        auto& entry = entries[found->second];
+
+        if (entry.node == changed && entry.first.isNotEmpty() && (property == entry.firstProperty || property == entry.secondProperty))
+            readHeldValues (entry);
+    }
 }
 
 void WidgetPollIndex::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&)

@@ -1,5 +1,7 @@
 #include "WidgetSyncFixtures.h"
 
+#include "processor/WidgetChannelSync.h"
+
 #include <algorithm>
 
 // Polling reads the widgets through an index built once per load: it must follow a new engine, a
@@ -56,7 +58,8 @@ double fastestTickWithGestures (LoadedWidgets& loaded, int count)
     engine.SetControlChannel ("CSOUND_GESTURES", 1.0);
     double fastest = 1.0e9, value = 0.25;
 
-    for (int run = 0; run < 5; ++run)
+    // The fastest of many ticks: a busy machine slows single ticks, the large form more than the small.
+    for (int run = 0; run < 15; ++run)
     {
         value = value == 0.25 ? 0.75 : 0.25;
 
@@ -85,4 +88,106 @@ TEST (WidgetPollIndex, PollingTickGrowsLinearlyWithTheWidgetCount)
 
     EXPECT_EQ (getWidgetNumberProperty (large.node ("w3999"), VelmoraIds::value), 0.75f);
     EXPECT_LT (largeTick / smallTick, 40.0) << smallTick * 1000.0 << " ms for 400 widgets, " << largeTick * 1000.0 << " ms for 4000";
+}
+
+namespace
+{
+/** How a value property is changed from outside polling (by a widget, a preset or a host). */
+struct OutsideChange
+{
+    const char* widget;
+    const char* node;    // the widget's first channel, which names its node
+    const char* channel; // the channel polling writes into the property
+    const char* property;
+};
+} // namespace
+
+// Polling compares each channel with what the index holds of its widget's value. That must follow
+// every other change of the property: after one, a tick writes the channel's value back, as it
+// does when it reads the property itself.
+TEST (WidgetPollIndex, ValuesChangedOutsidePollingAreWrittenBackFromTheirChannels)
+{
+    const OutsideChange changes[]{
+        { "rslider channel(\"gain\"), range(0, 1, 0.5)", "gain", "gain", "value" },
+        { "xypad channel(\"padX\", \"padY\") rangeX(0, 1, 0.5) rangeY(0, 1, 0.5)", "padX", "padY", "valueY" },
+        { "hrange channel(\"low\", \"high\") range(0, 1, 0.2:0.8)", "low", "low", "minValue" },
+    };
+
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.widget);
+        LoadedWidgets loaded (juce::String ("form size(200, 100)\n") + change.widget);
+        const juce::Identifier property (change.property);
+        auto node = loaded.node (change.node);
+        ASSERT_TRUE (node.isValid());
+
+        // The first tick builds the index: the node and the channel agree.
+        loaded.processor->updateWidgetsFromChannels();
+        const auto polled = getWidgetNumberProperty (node, property);
+        ASSERT_FLOAT_EQ ((float) loaded.channel (change.channel), polled);
+
+        node.setProperty (property, polled + 0.375, nullptr);
+        loaded.processor->updateWidgetsFromChannels();
+        EXPECT_FLOAT_EQ (getWidgetNumberProperty (node, property), polled);
+    }
+}
+
+namespace
+{
+/** Holds a widget's value at a ceiling whenever something sets it higher. */
+struct CeilingListener : public juce::ValueTree::Listener
+{
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override
+    {
+        if (property != VelmoraIds::value || (double) tree.getProperty (property) <= 0.5)
+            return;
+
+        ++raised;
+        tree.setProperty (property, 0.5, nullptr);
+    }
+
+    int raised = 0;
+};
+} // namespace
+
+// A listener that changes the value again while polling sets it: the index holds what the node holds
+// in the end, so the next tick sees the channel differ and sets the value again, as before.
+TEST (WidgetPollIndex, ValueChangedAgainByAListenerIsPolledAgain)
+{
+    LoadedWidgets loaded ("form size(200, 100)\nrslider bounds(0, 0, 50, 50), channel(\"gain\"), range(0, 1, 0.25)");
+    auto node = loaded.node ("gain");
+    CeilingListener ceiling;
+    node.addListener (&ceiling);
+
+    loaded.setChannel ("gain", 0.75);
+    loaded.processor->updateWidgetsFromChannels();
+    loaded.processor->updateWidgetsFromChannels();
+    node.removeListener (&ceiling);
+
+    EXPECT_EQ (ceiling.raised, 2);
+    EXPECT_FLOAT_EQ (getWidgetNumberProperty (node, VelmoraIds::value), 0.5f);
+}
+
+// Widgets that hold text read their string channels. Polling must not create control channels of
+// those names: the engine would then refuse every string written to them, by the instrument or by
+// the widget.
+TEST (WidgetPollIndex, WidgetsHoldingTextLeaveTheirStringChannelsUsable)
+{
+    const char* const widgets[]{
+        "combobox channel(\"choice\"), channelType(\"string\"), text(\"one\", \"two\"), value(\"two\")",
+        "listbox channel(\"entry\"), channelType(\"string\"), text(\"a\", \"b\"), value(\"b\")",
+        "filebutton channel(\"picked\"), value(\"none\")",
+    };
+
+    for (const auto* widget : widgets)
+    {
+        SCOPED_TRACE (widget);
+        LoadedWidgets loaded (juce::String ("form size(200, 100)\n") + widget);
+        const auto channel = juce::String (widget).fromFirstOccurrenceOf ("channel(\"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+        ASSERT_TRUE (getWidgetProperty (loaded.node (channel), VelmoraIds::value).isString());
+
+        loaded.processor->updateWidgetsFromChannels();
+        loaded.engine().SetStringChannel (channel.toRawUTF8(), const_cast<char*> ("written"));
+        EXPECT_EQ (readStringChannel (loaded.engine().GetCsound(), channel), "written");
+    }
 }
