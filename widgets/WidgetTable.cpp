@@ -17,6 +17,7 @@
 #include "widgets/controls/VelmoraSlider.h"
 #include "widgets/controls/VelmoraTextBox.h"
 #include "widgets/controls/VelmoraTextEditor.h"
+#include "widgets/displays/VelmoraGenTable.h"
 #include "widgets/displays/VelmoraGroupBox.h"
 #include "widgets/displays/VelmoraImage.h"
 #include "widgets/displays/VelmoraKeyboard.h"
@@ -66,7 +67,7 @@ std::vector<WidgetFactoryRow> makeProgramRows()
         { infobutton, &VelmoraInfoButton::create, {} },
         { optionbutton, &VelmoraOptionButton::create, {} },
         pending (signaldisplay),
-        pending (gentable),
+        { gentable, &VelmoraGenTable::create, {} },
         { xypad, &VelmoraXYPad::create, {} },
         { listbox, &VelmoraListBox::create, {} },
         { screw, &VelmoraScrew::create, {} },

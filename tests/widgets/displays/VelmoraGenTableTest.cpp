@@ -1,0 +1,147 @@
+#include "tests/widgets/FakeWidgetHost.h"
+#include "tests/widgets/WidgetTestSupport.h"
+#include "widgets/displays/HandleViewer.h"
+#include "widgets/displays/VelmoraGenTable.h"
+
+namespace
+{
+using WidgetTestSupport::OpenInstrument;
+namespace Ids = VelmoraIds;
+
+/** Tables of each kind, and an instrument that plays point 256 of table 1 as its output. */
+const char* const tableOrchestra = "sr = 44100\nksmps = 32\nnchnls = 2\n0dbfs = 1\n"
+                                   "gitri ftgen 1, 0, 1024, -7, 0, 512, 1, 512, 0\n"
+                                   "gisine ftgen 2, 0, 1024, 10, 1\n"
+                                   "gilong ftgen 3, 0, 44101, 10, 1\n"
+                                   "giedge ftgen 4, 0, 44100, -7, 0, 22050, 1, 22050, 0\n"
+                                   "instr 1\n"
+                                   "kv table 256, 1\n"
+                                   "aout upsamp kv\n"
+                                   "outs aout, aout\n"
+                                   "endin\n"
+                                   "schedule 1, 0, 3600\n";
+
+juce::ValueTree nodeNamed (OpenInstrument& instrument, const juce::String& name)
+{
+    return instrument.processor->getWidgetTree().getChildWithProperty (Ids::name, name);
+}
+
+float lastSample (const juce::AudioBuffer<float>& buffer)
+{
+    return buffer.getSample (0, buffer.getNumSamples() - 1);
+}
+} // namespace
+
+TEST (VelmoraGenTable, DraggingABreakpointRewritesTheEnginesTableAndTheSound)
+{
+    OpenInstrument instrument (tableOrchestra, "form size(400, 300)\n"
+                                               "gentable bounds(0, 0, 400, 225) channel(\"tab\") tableNumber(1) active(1) ampRange(-1, 1, -1, 0.01)");
+    ASSERT_NE (instrument.processor->getCsound(), nullptr);
+    auto* widget = instrument.find<VelmoraGenTable> ("tab");
+    ASSERT_NE (widget, nullptr);
+    auto* table = widget->getManager().getTable (1);
+    ASSERT_NE (table, nullptr);
+    ASSERT_EQ (table->tableNumber, 1);
+
+    // The engine's statement became three breakpoints, and they give its arguments back.
+    auto& layer = table->getHandleViewer();
+    ASSERT_EQ (layer.getNumHandles(), 3);
+    const auto fields = table->getHandlePfields();
+    const std::vector<double> expected{ 0, 0, 512, 1, 512, 0 };
+    ASSERT_EQ (fields.size(), 6);
+
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR (fields[i], expected[(size_t) i], 1.0e-6) << i;
+
+    EXPECT_NEAR (lastSample (instrument.play (256)), 0.5f, 1.0e-4f);
+
+    // The middle breakpoint dragged to the bottom of the view: from 1 to -1.
+    auto* middle = layer.getHandle (1);
+    WidgetTestSupport::dragThrough (*middle, { 7.0f, 7.0f }, { { 7.0f, 107.0f }, { 7.0f, 407.0f } });
+    WidgetTestSupport::dispatchMessages (50);
+    EXPECT_NEAR (table->getValue (256), -0.5f, 0.02f) << "the view shows the regenerated table at once";
+
+    // The engine rebuilds the table itself at its next control period.
+    instrument.play (64);
+    EXPECT_NEAR (instrument.processor->readTableValues (1)[256], -0.5f, 0.02f);
+    EXPECT_NEAR (instrument.processor->readTableValues (1)[0], 0.0f, 1.0e-6f);
+    EXPECT_NEAR (lastSample (instrument.play (4096)), -0.5f, 0.02f) << "the instrument plays the new table";
+}
+
+TEST (VelmoraGenTable, EachTableGetsItsColourAndItsKindOfDrawing)
+{
+    OpenInstrument instrument (tableOrchestra, "form size(400, 700)\n"
+                                               "gentable bounds(0, 0, 400, 200) channel(\"pair\") tableNumber(1, 2) tableColour(0, 0, 255)\n"
+                                               "gentable bounds(0, 220, 400, 200) channel(\"long\") tableNumber(3) active(1)\n"
+                                               "gentable bounds(0, 440, 400, 200) channel(\"edge\") tableNumber(4, 99, 0) active(1)\n");
+    auto* pair = instrument.find<VelmoraGenTable> ("pair");
+    auto* longTable = instrument.find<VelmoraGenTable> ("long");
+    auto* edge = instrument.find<VelmoraGenTable> ("edge");
+    ASSERT_TRUE (pair != nullptr && longTable != nullptr && edge != nullptr);
+
+    ASSERT_EQ (pair->getManager().getNumTables(), 2);
+
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ (pair->getManager().getTableAt (i)->tableColour, juce::Colour (0xff0000ff)) << "the last colour serves the rest";
+
+    // 44101 points: a waveform without handles; 44100 points of GEN -7: breakpoints.
+    auto* waveform = longTable->getManager().getTable (3);
+    EXPECT_EQ (waveform->genRoutine, 1);
+    ASSERT_NE (waveform->getThumbnail(), nullptr);
+    EXPECT_EQ (waveform->getHandleViewer().getNumHandles(), 0);
+
+    EXPECT_EQ (edge->getManager().getNumTables(), 1) << "tables the engine lacks, and 0, are skipped";
+    EXPECT_EQ (edge->getManager().getTable (4)->getHandleViewer().getNumHandles(), 3);
+}
+
+TEST (VelmoraGenTable, FollowsZoomScrubberAndRereadsTablesWhileUpdating)
+{
+    OpenInstrument instrument (tableOrchestra, "form size(400, 300)\n"
+                                               "gentable bounds(0, 0, 400, 225) channel(\"tab\") tableNumber(1, 2) active(1)");
+    auto* widget = instrument.find<VelmoraGenTable> ("tab");
+    ASSERT_NE (widget, nullptr);
+    auto& manager = widget->getManager();
+    auto node = nodeNamed (instrument, "tab");
+    ASSERT_TRUE (node.isValid());
+
+    // The default zoom of -1 hides the zoom buttons and the scroll bars.
+    EXPECT_FALSE (manager.getZoomInButton().isVisible());
+    EXPECT_FALSE (manager.getTable (1)->showScrollbarFlag);
+
+    node.setProperty (Ids::zoom, 0.5, nullptr);
+    EXPECT_TRUE (manager.getZoomInButton().isVisible());
+    EXPECT_TRUE (manager.getTable (2)->showScrollbarFlag);
+    EXPECT_NEAR (manager.getTable (2)->getVisibleLengthInPoints(), 512.0, 1.0e-6);
+
+    node.setProperty (Ids::zoom, 0.0, nullptr);
+    EXPECT_FALSE (manager.getZoomOutButton().isVisible());
+    EXPECT_FALSE (manager.getTable (1)->showScrollbarFlag);
+
+    node.setProperty (Ids::scrubberPosition, juce::Array<juce::var>{ 512, 1 }, nullptr);
+    EXPECT_NEAR (manager.getTable (1)->getScrubber().getRectangle().topLeft.x, 200.0f, 0.01f);
+    EXPECT_NEAR (manager.getTable (2)->getScrubber().getRectangle().topLeft.x, 200.0f, 0.01f);
+
+    // While "update" is 1 any change re-reads the tables and the property itself is left alone.
+    instrument.processor->getCsound()->InputMessage ("f 1 0 1024 -7 1 1024 1");
+    instrument.play (2048);
+    node.setProperty (Ids::update, 1, nullptr);
+    node.setProperty (Ids::zoom, 0.5, nullptr);
+    EXPECT_NEAR (manager.getTable (1)->getValue (256), 1.0f, 1.0e-6f);
+    EXPECT_EQ (manager.getTable (1)->getHandleViewer().getNumHandles(), 2) << "handles from the new statement";
+    EXPECT_NEAR (manager.getTable (1)->getVisibleLengthInPoints(), 1024.0, 1.0e-6) << "the zoom was not applied";
+}
+
+TEST (VelmoraGenTable, WithoutACompiledDocumentNothingIsReadOrWritten)
+{
+    FakeWidgetHost host;
+    auto node = WidgetTestSupport::parseNode ("gentable bounds(0, 0, 300, 200) channel(\"t\") tableNumber(1) active(1)");
+    VelmoraGenTable widget (node, &host);
+    EXPECT_EQ (widget.getManager().getNumTables(), 0);
+    EXPECT_TRUE (host.tableEdits.empty());
+
+    // Node changes reach an empty manager harmlessly.
+    node.setProperty (Ids::zoom, 0.5, nullptr);
+    node.setProperty (Ids::scrubberPosition, juce::Array<juce::var>{ 10, -1 }, nullptr);
+    node.setProperty (Ids::ampRange, juce::Array<juce::var>{ 0, 0, 1, 0 }, nullptr);
+    EXPECT_EQ (widget.getManager().getNumTables(), 0);
+}
