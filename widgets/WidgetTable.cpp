@@ -17,6 +17,7 @@
 #include "widgets/controls/VelmoraSlider.h"
 #include "widgets/controls/VelmoraTextBox.h"
 #include "widgets/controls/VelmoraTextEditor.h"
+#include "widgets/displays/VelmoraEventSequencer.h"
 #include "widgets/displays/VelmoraGenTable.h"
 #include "widgets/displays/VelmoraGroupBox.h"
 #include "widgets/displays/VelmoraImage.h"
@@ -74,7 +75,7 @@ std::vector<WidgetFactoryRow> makeProgramRows()
         { light, &VelmoraLight::create, {} },
         { cvinput, &VelmoraPort::create, {} },
         { cvoutput, &VelmoraPort::create, {} },
-        pending (eventsequencer),
+        { eventsequencer, &VelmoraEventSequencer::create, {} },
         { hmeter, &VelmoraMeter::create, {} },
         { vmeter, &VelmoraMeter::create, {} },
         { path, &VelmoraPath::create, {} },
