@@ -335,6 +335,60 @@ TEST (RealtimeAudio, DrawingSignalGraphsAllocatesNothingPerBlock)
 #endif
 }
 
+// The engine's own MIDI output reaches the host's buffer of each block from room reserved up front.
+TEST (RealtimeAudio, EngineMidiOutputAllocatesNothingPerBlock)
+{
+#if ! VELMORA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the sanitizer owns the allocator in this build";
+#else
+    TestFolder folder;
+    const juce::String orchestra = "ksmps = 32\nnchnls = 2\n0dbfs = 1\n"
+                                   "instr 1\n"
+                                   "  ktick metro 40\n"
+                                   "  knote = 60 + (ktick * 3)\n"
+                                   "  if ktick == 1 then\n"
+                                   "    midiout 144, 1, knote, 100\n"
+                                   "    midiout 128, 1, knote, 0\n"
+                                   "  endif\n"
+                                   "  a1 poscil 0.1, 220\n"
+                                   "  outs a1, a1\n"
+                                   "endin\n";
+    TestCsoundProcessor processor (folder.write ("MidiOut.csd", makeCsd (orchestra, "i 1 0 3600", {}, "-n -d -m0 -+rtmidi=NULL -M0 -Q0")));
+    ASSERT_TRUE (processor.compile());
+    processor.prepareToPlay (44100.0, 256);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    int blocksWithOutput = 0;
+
+    auto runBlocks = [&] (int count, bool counted)
+    {
+        for (int block = 0; block < count; ++block)
+        {
+            {
+                const ScopedAllocationCounter counter;
+                if (! counted)
+                    countingAllocations = false;
+
+                processor.processBlock (buffer, midi);
+            }
+
+            if (! midi.isEmpty())
+                ++blocksWithOutput;
+        }
+    };
+
+    runBlocks (50, false);
+    allocationCount = 0;
+    blocksWithOutput = 0;
+    runBlocks (1000, true);
+
+    EXPECT_EQ (allocationCount.load(), 0);
+    EXPECT_GT (blocksWithOutput, 100) << "the engine must be sending notes";
+#endif
+}
+
 // The program's own control-rate opcodes read and write widgets every control period without
 // allocating: channel reads and writes, change triggers, the coalescing value post and reads of
 // the published widget tree.
