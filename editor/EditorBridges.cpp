@@ -50,8 +50,13 @@ void VelmoraPluginEditor::sendStringToChannel (const juce::String& channelName, 
 
 void VelmoraPluginEditor::sendValueToChannel (const juce::String& channelName, float valueToSend)
 {
+    sendNumberToChannel (channelName, (double) valueToSend);
+}
+
+void VelmoraPluginEditor::sendNumberToChannel (const juce::String& channelName, double valueToSend)
+{
     if (auto* engine = getCompiledEngine())
-        engine->SetControlChannel (channelName.toRawUTF8(), (double) valueToSend);
+        engine->SetControlChannel (channelName.toRawUTF8(), valueToSend);
 }
 
 juce::StringArray VelmoraPluginEditor::getTableStatement (int tableNumber)

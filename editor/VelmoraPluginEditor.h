@@ -122,6 +122,7 @@ public:
     bool csdCompiledWithoutError() const noexcept;
 
     void sendValueToChannel (const juce::String& channelName, float valueToSend) override;
+    void sendNumberToChannel (const juce::String& channelName, double valueToSend) override;
     void sendStringToChannel (const juce::String& channelName, const juce::String& textToSend) override;
     juce::Component* getEditorComponent() override { return this; }
     juce::Component* findWidgetComponent (const juce::String& name) const override { return findComponentByName (name); }

@@ -32,6 +32,9 @@ public:
     virtual void sendValueToChannel (const juce::String& channelName, float value) = 0;
     virtual void sendStringToChannel (const juce::String& channelName, const juce::String& text) = 0;
 
+    /** Writes the number exactly (sample positions pass 2^24, where floats stop counting). */
+    virtual void sendNumberToChannel (const juce::String& channelName, double value) = 0;
+
     //==============================================================================
     // The editor itself and the widgets in it.
 

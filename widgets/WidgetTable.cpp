@@ -28,6 +28,7 @@
 #include "widgets/displays/VelmoraPath.h"
 #include "widgets/displays/VelmoraPort.h"
 #include "widgets/displays/VelmoraScrew.h"
+#include "widgets/displays/VelmoraSoundfiler.h"
 #include "widgets/displays/VelmoraXYPad.h"
 
 namespace
@@ -61,7 +62,7 @@ std::vector<WidgetFactoryRow> makeProgramRows()
         { textbox, &VelmoraTextBox::create, {} },
         { texteditor, &VelmoraTextEditor::create, {} },
         { encoder, &VelmoraEncoder::create, {} },
-        pending (soundfiler),
+        { soundfiler, &VelmoraSoundfiler::create, {} },
         { button, &VelmoraButton::create, {} },
         { filebutton, &VelmoraFileButton::create, {} },
         { presetbutton, &VelmoraPresetButton::create, {} },

@@ -16,6 +16,7 @@ public:
 
     void sendValueToChannel (const juce::String& channelName, float value) override { values[channelName] = value; }
     void sendStringToChannel (const juce::String& channelName, const juce::String& text) override { strings[channelName] = text; }
+    void sendNumberToChannel (const juce::String& channelName, double value) override { numbers[channelName].push_back (value); }
 
     juce::Component* getEditorComponent() override { return &editorComponent; }
 
@@ -42,7 +43,15 @@ public:
 
     juce::String getCsoundOutput() override { return consoleText; }
     juce::StringArray getTableStatement (int) override { return {}; }
-    juce::Array<float, juce::CriticalSection> getTableFloats (int) override { return {}; }
+    juce::Array<float, juce::CriticalSection> getTableFloats (int tableNumber) override
+    {
+        juce::Array<float, juce::CriticalSection> values;
+
+        if (auto found = tables.find (tableNumber); found != tables.end())
+            values.addArray (found->second);
+
+        return values;
+    }
     juce::Array<float, juce::CriticalSection> updateFunctionTable (const FunctionTableEdit& edit) override
     {
         tableEdits.push_back (edit);
@@ -86,10 +95,12 @@ public:
     juce::Array<juce::Component*> widgets; // what findWidgetComponent searches
     std::map<juce::String, float> values;
     std::map<juce::String, juce::String> strings;
+    std::map<juce::String, std::vector<double>> numbers; // every exact number, in order
     std::vector<juce::Slider*> attachedSliders;
     std::vector<juce::Button*> attachedButtons;
     std::vector<juce::ComboBox*> attachedComboBoxes;
     std::vector<FunctionTableEdit> tableEdits;
+    std::map<int, juce::Array<float>> tables; // what getTableFloats answers
     juce::StringArray xyRequests;
     juce::Line<float> lastXYLine;
     juce::StringArray dragEvents;
