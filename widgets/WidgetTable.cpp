@@ -30,6 +30,7 @@
 #include "widgets/displays/VelmoraScrew.h"
 #include "widgets/displays/VelmoraSoundfiler.h"
 #include "widgets/displays/VelmoraXYPad.h"
+#include "widgets/displays/VelmoraSignalDisplay.h"
 
 namespace
 {
@@ -68,7 +69,7 @@ std::vector<WidgetFactoryRow> makeProgramRows()
         { presetbutton, &VelmoraPresetButton::create, {} },
         { infobutton, &VelmoraInfoButton::create, {} },
         { optionbutton, &VelmoraOptionButton::create, {} },
-        pending (signaldisplay),
+        { signaldisplay, &VelmoraSignalDisplay::create, {} },
         { gentable, &VelmoraGenTable::create, {} },
         { xypad, &VelmoraXYPad::create, {} },
         { listbox, &VelmoraListBox::create, {} },

@@ -305,6 +305,8 @@ TEST (RealtimeAudio, DrawingSignalGraphsAllocatesNothingPerBlock)
                                    "instr 1\n"
                                    "  asig poscil 0.2, 220\n"
                                    "  display asig, 0.01\n"
+                                   "  aspectrum = asig\n"
+                                   "  dispfft aspectrum, 0.01, 1024\n"
                                    "  outs asig, asig\n"
                                    "endin\n";
     const auto document = folder.write ("Graphs.csd", makeCsd (orchestra, "i 1 0 3600", "signaldisplay bounds(0, 0, 100, 100)",
@@ -322,6 +324,7 @@ TEST (RealtimeAudio, DrawingSignalGraphsAllocatesNothingPerBlock)
         processor.processBlock (buffer, midi); // the window is kept at its first draw
 
     ASSERT_TRUE (processor.consumeSignalUpdateFlag ("asig"));
+    ASSERT_TRUE (processor.consumeSignalUpdateFlag ("aspectrum"));
     allocationCount = 0;
 
     for (int block = 0; block < 1000; ++block)
@@ -332,6 +335,7 @@ TEST (RealtimeAudio, DrawingSignalGraphsAllocatesNothingPerBlock)
 
     EXPECT_EQ (allocationCount.load(), 0);
     EXPECT_TRUE (processor.consumeSignalUpdateFlag ("asig")) << "the graph kept being drawn";
+    EXPECT_TRUE (processor.consumeSignalUpdateFlag ("aspectrum")) << "the spectrum kept being drawn";
 #endif
 }
 

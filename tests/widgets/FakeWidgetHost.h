@@ -4,6 +4,7 @@
 #include "editor/WidgetHost.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 /** A widget host without an editor behind it: it records what widgets ask of it, and answers with
@@ -57,8 +58,12 @@ public:
         tableEdits.push_back (edit);
         return {};
     }
-    bool shouldUpdateSignalDisplay (const juce::String&) override { return false; }
-    juce::Array<float, juce::CriticalSection> getSignalArray (const juce::String&, const juce::String&) override { return {}; }
+    bool shouldUpdateSignalDisplay (const juce::String& name) override { return newSignals.erase (name) > 0; }
+    juce::Array<float, juce::CriticalSection> getSignalArray (const juce::String& name, const juce::String& type) override
+    {
+        signalRequests.add (name + " " + type);
+        return signals[name];
+    }
     void createSequencerMatrix (int, int, const juce::String&) override {}
     void setSequencerMatrixCell (int, int, const juce::String&, const juce::String&) override {}
     juce::MidiKeyboardState& getKeyboardState() override { return keyboardState; }
@@ -103,6 +108,9 @@ public:
     std::map<int, juce::Array<float>> tables; // what getTableFloats answers
     juce::StringArray xyRequests;
     juce::Line<float> lastXYLine;
+    std::map<juce::String, juce::Array<float, juce::CriticalSection>> signals; // by signal name
+    std::set<juce::String> newSignals;                                         // flags taken by the next poll
+    juce::StringArray signalRequests;                                          // "<name> <display type>"
     juce::StringArray dragEvents;
     juce::Font customFont;
     juce::File customTypefaceFile;

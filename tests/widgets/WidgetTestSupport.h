@@ -93,8 +93,9 @@ inline void dispatchMessages (int milliseconds = 20)
 */
 struct OpenInstrument
 {
-    OpenInstrument (const juce::String& orchestra, const juce::String& widgets)
-        : document (folder.write ("Widgets.csd", makeCsd (orchestra, "f 0 3600", widgets)))
+    OpenInstrument (const juce::String& orchestra, const juce::String& widgets,
+                    const juce::String& options = "-n -d -+rtmidi=NULL -M0 -Q0")
+        : document (folder.write ("Widgets.csd", makeCsd (orchestra, "f 0 3600", widgets, options)))
     {
         processor = std::make_unique<VelmoraPluginProcessor> (
             document, CsoundPluginProcessor::BusesProperties().withOutput ("Output #1", juce::AudioChannelSet::stereo(), true));
