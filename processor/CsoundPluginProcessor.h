@@ -159,6 +159,11 @@ public:
                                       const juce::Array<double>& handleValues,
                                       juce::Array<float, juce::CriticalSection>& newValues);
 
+    /** Asks the engine to delete an edit's scratch table at its next control period. The caller
+        holds the callback lock and has checked that an engine exists.
+    */
+    void releaseScratchTable (int tableNumber);
+
     /** Appends a matrix of the name: columns of rows cells, each holding one space. */
     void createSequencerMatrix (int rows, int columns, const juce::String& name);
 

@@ -235,9 +235,19 @@ juce::String CsoundPluginProcessor::updateFunctionTable (int tableNumber, int ta
             newValues.add ((float) value);
     }
 
+    if (scratch > 0)
+        releaseScratchTable (scratch);
+
     const auto text = statement.joinIntoString (" ");
     csound->InputMessage (text.toRawUTF8());
     return text;
+}
+
+void CsoundPluginProcessor::releaseScratchTable (int tableNumber)
+{
+    // Each edit makes a scratch table; without this every drag step would leave one in the engine.
+    const auto line = "f -" + juce::String (tableNumber) + " 0";
+    csound->InputMessage (line.toRawUTF8());
 }
 
 //==============================================================================

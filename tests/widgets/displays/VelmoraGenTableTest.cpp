@@ -66,6 +66,14 @@ TEST (VelmoraGenTable, DraggingABreakpointRewritesTheEnginesTableAndTheSound)
     EXPECT_NEAR (instrument.processor->readTableValues (1)[256], -0.5f, 0.02f);
     EXPECT_NEAR (instrument.processor->readTableValues (1)[0], 0.0f, 1.0e-6f);
     EXPECT_NEAR (lastSample (instrument.play (4096)), -0.5f, 0.02f) << "the instrument plays the new table";
+
+    // The drag's intermediate tables are gone again: only the document's four remain.
+    int tables = 0;
+
+    for (int n = 1; n <= 2000; ++n)
+        tables += instrument.processor->getCsound()->TableLength (n) > 0 ? 1 : 0;
+
+    EXPECT_EQ (tables, 4);
 }
 
 TEST (VelmoraGenTable, EachTableGetsItsColourAndItsKindOfDrawing)
