@@ -1,9 +1,12 @@
 #include "IdentifierArguments.h"
 
 #include <climits>
+#include <clocale>
 #include <cmath>
-#include <locale>
-#include <sstream>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+#include <string>
 
 namespace IdentifierArguments
 {
@@ -56,10 +59,10 @@ int saturatingAtoi (const juce::String& text)
 
 double parseLeadingDouble (const juce::String& text)
 {
-    // strtod follows the C locale's decimal point; a private copy of the classic reading keeps
+    // strtod follows the process locale's decimal point; the classic locale's own reading keeps
     // documents portable whatever locale the process runs in.
-    const auto utf8 = text.trimStart().toStdString();
-    const char* start = utf8.c_str();
+    const auto trimmed = text.trimStart();
+    const char* start = trimmed.toRawUTF8();
     const char* p = start;
 
     if (*p == '+' || *p == '-')
@@ -93,14 +96,15 @@ double parseLeadingDouble (const juce::String& text)
         }
     }
 
-    std::string span (start, q);
-    std::istringstream stream (span);
-    stream.imbue (std::locale::classic());
-    double value = 0.0;
-    stream >> value;
+    static const locale_t classicLocale = newlocale (LC_ALL_MASK, "C", (locale_t) nullptr);
+    const std::string span (start, q);
+    auto value = strtod_l (span.c_str(), nullptr, classicLocale);
 
-    // Out of range values come back as the largest double or 0 with the stream failed;
-    // either way the result is finite or turned into 0 below.
+    // Out of range values read as the largest double of their sign, as a classic stream reads
+    // them; either way the result is finite or turned into 0 below.
+    if (std::isinf (value))
+        value = std::copysign (std::numeric_limits<double>::max(), value);
+
     return std::isfinite (value) ? value : 0.0;
 }
 

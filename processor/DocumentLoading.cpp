@@ -5,6 +5,7 @@
 #include "PlantScript.h"
 #include "WidgetSectionParser.h"
 #include "model/BoundedFile.h"
+#include "model/VelmoraIdentifiers.h"
 #include "processor/MessageWindow.h"
 
 DocumentLoadContext VelmoraPluginProcessor::makeLoadContext()
@@ -42,6 +43,7 @@ void VelmoraPluginProcessor::loadCsd (juce::File file, bool shouldCreateParamete
     // check watches it, and imports and relative names resolve against its folder on every load.
     loadedCsdFile = file;
     auto lines = readDocumentLines (file);
+    juce::String refusedSectionText;
     const auto sectionBytes = measureWidgetSection (lines);
 
     // Checked before any line is parsed: widgets cost far more memory and time than their text.
@@ -53,6 +55,13 @@ void VelmoraPluginProcessor::loadCsd (juce::File file, bool shouldCreateParamete
 
         while (end < lines.size() && ! lines[end].equalsIgnoreCase ("</Velmora>"))
             ++end;
+
+        // The engine compiles a copy in which the section's lines are empty but for form lines (the
+        // engine set-up reads the form's settings), so neither the engine's reader, which grows its
+        // buffer a little at a time, nor any later reading goes through megabytes of widget text,
+        // and the orchestra keeps its line numbers.
+        for (int i = 0; i < end; ++i)
+            refusedSectionText << (lines[i].contains (VelmoraTypes::form) ? lines[i] : juce::String()) << "\n";
 
         lines.removeRange (0, end);
 
@@ -72,9 +81,10 @@ void VelmoraPluginProcessor::loadCsd (juce::File file, bool shouldCreateParamete
 
     auto fileToCompile = file;
 
-    if (declaresImports)
+    if (declaresImports || refusedSectionText.isNotEmpty())
     {
-        const auto text = replaceAll (unescapePlantText (lines.joinIntoString ("\n")), "\n", "\r\n");
+        const auto text = declaresImports ? replaceAll (unescapePlantText (lines.joinIntoString ("\n")), "\n", "\r\n")
+                                          : refusedSectionText + lines.joinIntoString ("\n");
         const auto copy = temporaryCopy.write (text, file.getFileNameWithoutExtension() + "_temp.csd");
 
         if (copy == juce::File())

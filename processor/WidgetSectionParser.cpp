@@ -176,13 +176,16 @@ WidgetSectionSettings parseWidgetSection (const juce::StringArray& lines,
     const auto macroNames = freshList (context.macroNames);
     const auto macroStrings = freshList (context.macroStrings);
 
+    static const juce::Identifier scratchType ("WidgetFromLine");
+
     for (int i = 0; i < lines.size(); ++i)
     {
         if (lines[i].equalsIgnoreCase ("</Velmora>"))
             break;
 
-        const juce::Identifier lineType ("WidgetFromLine_" + juce::String (i));
-        juce::ValueTree scratch (lineType);
+        // The scratch node's type is never read; a line's own type is made only for a widget
+        // without a channel, since every new type enters the process-wide identifier pool.
+        juce::ValueTree scratch (scratchType);
 
         auto text = joinContinuedLines (lines, i);
         context.expandMacros (text);
@@ -204,7 +207,8 @@ WidgetSectionSettings parseWidgetSection (const juce::StringArray& lines,
 
         parseWidgetDeclaration (scratch, text.trimCharactersAtStart (" \t") + commentTail, i);
 
-        juce::ValueTree node (treeTypeFor (getWidgetStringProperty (scratch, VelmoraIds::channel), lineType));
+        const auto channel = getWidgetStringProperty (scratch, VelmoraIds::channel);
+        juce::ValueTree node (channel.isNotEmpty() ? juce::Identifier (channel) : juce::Identifier ("WidgetFromLine_" + juce::String (i)));
         node.copyPropertiesFrom (scratch, nullptr);
 
         if (hasClosingBrace (lines, i) && ! parents.isEmpty())

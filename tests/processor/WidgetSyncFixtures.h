@@ -17,6 +17,7 @@ struct SyncTestProcessor : public VelmoraPluginProcessor
     {
     }
 
+    using CsoundPluginProcessor::csdFile; // the file the engine compiled
     using CsoundPluginProcessor::guiMode;
     using CsoundPluginProcessor::guiRefreshRate;
 };
