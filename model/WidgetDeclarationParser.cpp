@@ -81,7 +81,7 @@ const std::vector<DefaultValue>& commonDefaultsAfterLineNumber()
 void writeRows (juce::ValueTree widgetTree, const std::vector<DefaultValue>& rows)
 {
     for (const auto& row : rows)
-        setWidgetProperty (widgetTree, row.identifier, row.value);
+        writeWidgetProperty (widgetTree, row.identifier, row.value);
 }
 
 void writeCommonDefaults (juce::ValueTree widgetTree, int lineIndex)

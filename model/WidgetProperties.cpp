@@ -27,21 +27,28 @@ juce::var getWidgetProperty (juce::ValueTree widgetTree, const juce::Identifier&
 
 void setWidgetProperty (juce::ValueTree widgetTree, const juce::Identifier& identifier, const juce::var& value)
 {
-    juce::var stored;
+    writeWidgetProperty (widgetTree, identifier, value);
+}
+
+void writeWidgetProperty (juce::ValueTree& widgetTree, const juce::Identifier& identifier, const juce::var& value)
+{
+    if (! widgetTree.isValid())
+        return;
 
     if (const auto* array = value.getArray())
     {
         // A fresh list, so that neither the caller's list nor a shared one becomes the node's.
+        juce::var stored;
+
         for (const auto& element : *array)
             stored.append (element);
+
+        widgetTree.setProperty (identifier, stored, nullptr);
     }
     else
     {
-        stored = value;
+        widgetTree.setProperty (identifier, value, nullptr);
     }
-
-    if (widgetTree.isValid())
-        widgetTree.setProperty (identifier, stored, nullptr);
 }
 
 void setWidgetStringProperty (juce::ValueTree widgetTree, const juce::Identifier& identifier, const juce::String& text)

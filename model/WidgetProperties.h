@@ -19,6 +19,9 @@ juce::var getWidgetProperty (juce::ValueTree widgetTree, const juce::Identifier&
 */
 void setWidgetProperty (juce::ValueTree widgetTree, const juce::Identifier& identifier, const juce::var& value);
 
+/** setWidgetProperty for a caller that holds the node: writing many rows makes no handle per row. */
+void writeWidgetProperty (juce::ValueTree& widgetTree, const juce::Identifier& identifier, const juce::var& value);
+
 /** Stores the text as a text value. */
 void setWidgetStringProperty (juce::ValueTree widgetTree, const juce::Identifier& identifier, const juce::String& text);
 

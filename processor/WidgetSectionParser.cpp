@@ -101,6 +101,20 @@ juce::String joinContinuedLines (const juce::StringArray& lines, int i)
     return text + lines[j];
 }
 
+/** The text inside the line's first channel("..."), empty when it has none. */
+juce::String firstNamedChannel (const juce::String& text)
+{
+    static const juce::String opening ("channel(\"");
+    const auto start = text.indexOf (opening);
+
+    if (start < 0)
+        return {};
+
+    const auto from = start + opening.length();
+    const auto end = text.indexOfChar (from, '"');
+    return end > from ? text.substring (from, end) : juce::String();
+}
+
 juce::Identifier treeTypeFor (const juce::String& channel, const juce::Identifier& fallback)
 {
     return channel.isNotEmpty() ? juce::Identifier (channel) : fallback;
@@ -183,12 +197,15 @@ WidgetSectionSettings parseWidgetSection (const juce::StringArray& lines,
         if (lines[i].equalsIgnoreCase ("</Velmora>"))
             break;
 
-        // The scratch node's type is never read; a line's own type is made only for a widget
-        // without a channel, since every new type enters the process-wide identifier pool.
-        juce::ValueTree scratch (scratchType);
-
         auto text = joinContinuedLines (lines, i);
         context.expandMacros (text);
+
+        // A node's type is its channel, known only once the line is parsed. The line is parsed
+        // into a node of the channel the line names, which is the type nearly always; otherwise
+        // into a scratch node copied into one of the right type. A line's own type is made only
+        // for a widget without a channel, since every new type enters the process-wide pool.
+        const auto namedChannel = firstNamedChannel (text);
+        juce::ValueTree scratch (namedChannel.isNotEmpty() ? juce::Identifier (namedChannel) : scratchType);
 
         if (text.contains ("{"))
             scratch.setProperty (VelmoraIds::containsOpeningCurlyBracket, 1, nullptr);
@@ -208,8 +225,14 @@ WidgetSectionSettings parseWidgetSection (const juce::StringArray& lines,
         parseWidgetDeclaration (scratch, text.trimCharactersAtStart (" \t") + commentTail, i);
 
         const auto channel = getWidgetStringProperty (scratch, VelmoraIds::channel);
-        juce::ValueTree node (channel.isNotEmpty() ? juce::Identifier (channel) : juce::Identifier ("WidgetFromLine_" + juce::String (i)));
-        node.copyPropertiesFrom (scratch, nullptr);
+        const auto nodeType = channel.isNotEmpty() ? juce::Identifier (channel) : juce::Identifier ("WidgetFromLine_" + juce::String (i));
+        auto node = scratch;
+
+        if (scratch.getType() != nodeType)
+        {
+            node = juce::ValueTree (nodeType);
+            node.copyPropertiesFrom (scratch, nullptr);
+        }
 
         if (hasClosingBrace (lines, i) && ! parents.isEmpty())
             parents.remove (parents.size() - 1);

@@ -8,7 +8,12 @@ namespace DefaultsTable
 void write (juce::ValueTree widgetTree, int lineIndex, std::initializer_list<Row> rows)
 {
     for (const auto& row : rows)
-        setWidgetProperty (widgetTree, row.identifier, row.derived != nullptr ? row.derived (widgetTree, lineIndex) : row.value);
+    {
+        if (row.derived != nullptr)
+            writeWidgetProperty (widgetTree, row.identifier, row.derived (widgetTree, lineIndex));
+        else
+            writeWidgetProperty (widgetTree, row.identifier, row.value);
+    }
 }
 
 juce::String withLineIndex (const juce::String& text, int lineIndex)
