@@ -1,6 +1,8 @@
 #include "ProgramRun.h"
 
+#include <algorithm>
 #include <csignal>
+#include <iterator>
 #include <functional>
 #include <sys/stat.h>
 
@@ -74,8 +76,8 @@ TEST_P (ProgramHostileDocuments, ProgramStaysUpAndQuitsOnSigterm)
 {
     const auto& hostile = GetParam();
 
-    // The scale cases measure the plain build; instrumented, they take minutes and say nothing more.
-    if (sanitizerSlowdown > 1 && (juce::String (hostile.name) == "TwentyMegabyteWidgetSection" || juce::String (hostile.name) == "TenThousandWidgets"))
+    // Ten thousand widgets measure the plain build; instrumented, they take minutes and say nothing more.
+    if (sanitizerSlowdown > 1 && juce::String (hostile.name) == "TenThousandWidgets")
         GTEST_SKIP() << "scale case, run by the plain build";
 
     ProgramRun run (juce::String ("VelmoraHostile") + hostile.name);
@@ -127,4 +129,29 @@ TEST (ProgramHostileSettings, APipeInPlaceOfTheSettingsFileIsLeftAlone)
     ASSERT_TRUE (run.program.waitForExit (2000, exitCode)) << run.getLog();
     EXPECT_EQ (exitCode, 0) << run.getLog();
     EXPECT_TRUE (run.getLog().contains ("the settings are neither read nor saved")) << run.getLog();
+}
+
+// Ten thousand widgets are no reason to keep the user waiting: the window is up within two seconds.
+TEST (ProgramScale, TenThousandWidgetsOpenTheirWindowWithinTwoSeconds)
+{
+    if (sanitizerSlowdown > 1)
+        GTEST_SKIP() << "timed in the plain build";
+
+    const auto* tenThousand = std::find_if (std::begin (hostileDocuments), std::end (hostileDocuments), [] (const HostileDocument& hostile)
+                                            { return juce::String (hostile.name) == "TenThousandWidgets"; });
+    ASSERT_NE (tenThousand, std::end (hostileDocuments));
+
+    ProgramRun run ("VelmoraTenThousandWidgets");
+    ASSERT_TRUE (tenThousand->make (run.getDocument()));
+    ASSERT_TRUE (run.start());
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (run.waitForWindow (30000)) << run.getLog();
+    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - started;
+    EXPECT_LT (elapsedMs, 2000.0) << "the window took " << elapsedMs << " ms\n"
+                                  << run.getLog();
+
+    ASSERT_TRUE (run.program.sendSignal (SIGTERM));
+    int exitCode = -1;
+    ASSERT_TRUE (run.program.waitForExit (10000, exitCode)) << run.getLog();
+    EXPECT_EQ (exitCode, 0) << run.getLog();
 }
