@@ -61,9 +61,16 @@ void HandleComponent::popupMenuCallback (int result, HandleComponent* handle)
 }
 
 //==============================================================================
+namespace
+{
+// The move cursor rather than JUCE's dragging hand: on Linux that one is decoded from an embedded
+// GIF by a decoder that reads outside its buffer.
+const auto dragCursor = juce::MouseCursor::UpDownLeftRightResizeCursor;
+} // namespace
+
 void HandleComponent::mouseEnter (const juce::MouseEvent&)
 {
-    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    setMouseCursor (dragCursor);
     changeMessage = "mouseEnter";
     sendChangeMessage();
 }
@@ -89,7 +96,7 @@ void HandleComponent::mouseDown (const juce::MouseEvent& e)
     else
         pressY = getY();
 
-    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    setMouseCursor (dragCursor);
 
     if (e.mods.isShiftDown() && e.mods.isRightButtonDown())
     {
