@@ -8,7 +8,7 @@ FUZZ_RUNS="${VELMORA_FUZZ_RUNS:-20000}"
 FUZZ_SECONDS="${VELMORA_FUZZ_SECONDS:-90}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tests/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 CC=clang CXX=clang++ bash "$ROOT/scripts/build.sh" "$BUILD_DIR" \
