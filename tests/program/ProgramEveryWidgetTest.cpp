@@ -11,11 +11,6 @@ using namespace ProgramProcess;
 
 namespace
 {
-/** The types whose widget class has not arrived yet: their areas of the example stay empty until
-    their rows make widgets, and from then on they are checked like the others.
-*/
-const juce::StringArray pendingTypes{ "xypad", "gentable", "soundfiler", "signaldisplay", "eventsequencer", "keyboarddisplay" };
-
 const juce::Colour formColour (38, 44, 58);
 constexpr int formWidth = 920;
 
@@ -85,9 +80,7 @@ TEST (ProgramEveryWidget, TheExampleDeclaresEveryTypeOfTheWidgetTableApart)
     for (const auto& row : getProgramWidgetTable().getRows())
     {
         EXPECT_TRUE (declared.contains (row.type)) << "the example has no \"" << row.type << "\"";
-
-        if (! makesWidgets (row.type))
-            EXPECT_TRUE (pendingTypes.contains (row.type)) << "\"" << row.type << "\" makes no widget but is not listed as pending";
+        EXPECT_TRUE (makesWidgets (row.type)) << "\"" << row.type << "\" makes no widget";
     }
 
     for (const auto& type : declared)
@@ -104,7 +97,7 @@ TEST (ProgramEveryWidget, TheExampleDeclaresEveryTypeOfTheWidgetTableApart)
 }
 
 // The real program opens the example and draws every widget inside its bounds and nothing between
-// them; a type still pending leaves its area empty.
+// them.
 TEST (ProgramEveryWidget, EveryWidgetIsDrawnWhereItsBoundsSay)
 {
     const auto examples = juce::File (VELMORA_TEST_SOURCE_DIR).getChildFile ("examples");
@@ -136,12 +129,8 @@ TEST (ProgramEveryWidget, EveryWidgetIsDrawnWhereItsBoundsSay)
 
         for (const auto& w : widgets)
         {
-            const bool drawn = isDrawn (shot, form.getPosition(), w.bounds);
-
-            if (makesWidgets (w.type) && ! drawn)
+            if (! isDrawn (shot, form.getPosition(), w.bounds))
                 faults.add (w.type + " is not drawn in " + w.bounds.toString());
-            else if (! makesWidgets (w.type) && countDrawnPixels (shot, form.getPosition(), w.bounds) > 0)
-                faults.add ("pending " + w.type + " draws in " + w.bounds.toString());
         }
 
         // Outside every widget the form shows through: no widget draws beside its place.
