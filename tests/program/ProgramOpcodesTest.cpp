@@ -98,16 +98,24 @@ TEST (Program, InstrumentMovesAndFollowsSlidersOnScreen)
 
     // A click near the right end of "source" sets its host parameter; the instrument reads it
     // with velmoraGetValue and the follower shows the same value.
-    screen.moveMouse (form.getPosition() + juce::Point<int> (10 + 230, 90 + 15));
-    juce::Thread::sleep (100);
-    screen.setLeftButton (true);
-    juce::Thread::sleep (100);
-    screen.setLeftButton (false);
-    screen.moveMouse ({ 0, 0 });
+    // A loaded machine (sanitizer builds in parallel) may lose a click on its way to the window;
+    // clicking the same place again sets the same value, so a lost click is tried again.
+    bool followed = false;
 
-    const bool followed = waitUntil ([&]
-                                     { return rowsMatch (90, 130) && ! samePixels (row (shot, form, 130), row (shot, form, 170)); },
-                                     30000);
+    for (int attempt = 0; attempt < 3 && ! followed; ++attempt)
+    {
+        screen.moveMouse (form.getPosition() + juce::Point<int> (10 + 230, 90 + 15));
+        juce::Thread::sleep (100);
+        screen.setLeftButton (true);
+        juce::Thread::sleep (100);
+        screen.setLeftButton (false);
+        screen.moveMouse ({ 0, 0 });
+
+        followed = waitUntil ([&]
+                              { return rowsMatch (90, 130) && ! samePixels (row (shot, form, 130), row (shot, form, 170)); },
+                              15000);
+    }
+
     EXPECT_TRUE (followed) << "the follower did not follow the clicked slider";
     EXPECT_TRUE (run.program.isRunning()) << run.getLog();
 }

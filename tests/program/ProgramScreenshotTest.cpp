@@ -43,7 +43,10 @@ TEST (Program, ShowsTheBundledFormWithItsSliders)
                                       {
                                           shot = screen.capture();
                                           form = boundsOfColour (shot, formColour);
-                                          return ! velmora.isRunning() || form.getWidth() >= 500; },
+                                          // The console is the last widget painted: a loaded machine shows
+                                          // the form before it.
+                                          return ! velmora.isRunning()
+                                                 || (form.getWidth() >= 500 && shot.getPixelAt (form.getX() + 460, form.getY() + 328) == juce::Colour (16, 17, 22)); },
                                       60000);
 
     if (auto stream = folder.getChildFile ("screen.png").createOutputStream())
