@@ -43,10 +43,7 @@ TEST (Program, ShowsTheBundledFormWithItsSliders)
                                       {
                                           shot = screen.capture();
                                           form = boundsOfColour (shot, formColour);
-                                          // The console is the last widget painted: a loaded machine shows
-                                          // the form before it.
-                                          return ! velmora.isRunning()
-                                                 || (form.getWidth() >= 500 && shot.getPixelAt (form.getX() + 460, form.getY() + 328) == juce::Colour (16, 17, 22)); },
+                                          return ! velmora.isRunning() || form.getWidth() >= 500; },
                                       60000);
 
     if (auto stream = folder.getChildFile ("screen.png").createOutputStream())
@@ -91,7 +88,16 @@ TEST (Program, ShowsTheBundledFormWithItsSliders)
                               { return c.getBrightness() > 0.5f; }),
                20)
         << "the title is not drawn";
-    EXPECT_EQ (shot.getPixelAt (form.getX() + 460, form.getY() + 328), juce::Colour (16, 17, 22)) << "the console is not drawn";
+    // The console is the last widget painted, and its lines may cover any one pixel of its field: a
+    // third of the field in the console's own colour shows it, once a loaded machine has drawn it.
+    EXPECT_TRUE (waitUntil ([&]
+                            {
+                                shot = screen.capture();
+                                return countOfColour ({ 10, 258, 480, 74 }, [] (juce::Colour c)
+                                                      { return c == juce::Colour (16, 17, 22); })
+                                       > 480 * 74 / 3; },
+                            20000))
+        << "the console is not drawn";
     EXPECT_TRUE (waitUntil ([&]
                             {
                                 shot = screen.capture();
