@@ -6,7 +6,6 @@
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
 
 // Where the time goes as a form grows: each benchmark runs its subject and its reference one after
 // the other in every iteration of the same process and reports subject / reference as "ratio", at
@@ -48,7 +47,8 @@ juce::File writeScaleDocument (int widgetCount)
     return document;
 }
 
-double secondsOf (const std::function<void()>& work)
+template <typename Work>
+double secondsOf (Work&& work)
 {
     const auto start = juce::Time::getHighResolutionTicks();
     work();
@@ -192,71 +192,97 @@ struct PlayingHead : public juce::AudioPlayHead
         PositionInfo info;
         info.setBpm (120.0);
         info.setIsPlaying (true);
-        info.setTimeInSamples (0);
+        info.setTimeInSamples (samplePosition);
         return info;
     }
-};
 
-struct BlockProcessor : public CsoundPluginProcessor
-{
-    explicit BlockProcessor (const juce::File& document)
-        : CsoundPluginProcessor (document, BusesProperties().withOutput ("Output #1", juce::AudioChannelSet::stereo(), true))
-    {
-    }
+    juce::int64 samplePosition = 0;
 };
 } // namespace
 
-/** processBlock with a play head against the bare control-period loop of the same orchestra
-    (control periods plus the copy of their output), 256-sample blocks.
+/** processBlock of the loaded document with a play head, against the bare control-period loop
+    (control periods plus the copy of their output) on the same engine, 256-sample blocks. Both
+    run the one engine, so its options, message settings and memory are the same for both; which
+    of the two runs first alternates, so neither always finds the caches warmed by the other.
 */
 static void BM_ScaleProcessBlockAgainstBareLoop (benchmark::State& state)
 {
     constexpr int blockSize = 256;
-    const auto document = writeScaleDocument ((int) state.range (0));
-    BlockProcessor processor (document);
-    PlayingHead head;
+    auto processor = loadScaleDocument (writeScaleDocument ((int) state.range (0)));
 
-    if (! processor.SetupAndCompile (document, document.getParentDirectory(), 48000))
+    if (! processor->csdCompiledWithoutError())
     {
         state.SkipWithError ("the document did not compile");
         return;
     }
 
-    processor.prepareToPlay (48000.0, blockSize);
-    processor.setPlayHead (&head);
+    processor->prepareToPlay (48000.0, blockSize);
+    PlayingHead head;
+    processor->setPlayHead (&head);
 
-    const auto bareEngine = compileBare (document);
-    auto& engine = *bareEngine;
-    const int ksmps = engine.GetKsmps();
-    const auto* spout = engine.GetSpout();
-    const auto scale = 1.0 / engine.Get0dBFS();
+    auto* engine = processor->getCsound()->GetCsound();
+    const int ksmps = (int) csoundGetKsmps (engine);
+    const int channels = (int) csoundGetNchnls (engine);
+    const MYFLT* const spout = csoundGetSpout (engine);
+    const MYFLT scale = 1.0 / csoundGet0dBFS (engine);
 
     juce::AudioBuffer<float> buffer (2, blockSize), bareBuffer (2, blockSize);
     juce::MidiBuffer midi;
     midi.ensureSize (1024);
+
+    auto processBlock = [&]
+    {
+        processor->processBlock (buffer, midi);
+        head.samplePosition += blockSize;
+    };
+
+    auto bareBlock = [&]
+    {
+        auto* const* outputs = bareBuffer.getArrayOfWritePointers();
+
+        for (int start = 0; start < blockSize; start += ksmps)
+        {
+            csoundPerformKsmps (engine);
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < ksmps; ++i)
+                    outputs[c][start + i] = (float) (spout[i * channels + c] * scale);
+        }
+    };
+
+    // The instrument's first periods make its voices; neither side pays for them.
+    for (int block = 0; block < 200; ++block)
+    {
+        processBlock();
+        bareBlock();
+    }
+
     double subject = 0.0, reference = 0.0;
+    bool subjectFirst = true;
 
     for (auto _ : state)
     {
-        const auto processed = secondsOf ([&]
-                                          { processor.processBlock (buffer, midi); });
-        reference += secondsOf ([&]
-                                {
-                                    for (int start = 0; start < blockSize; start += ksmps)
-                                    {
-                                        engine.PerformKsmps();
+        double processed = 0.0;
 
-                                        for (int i = 0; i < ksmps; ++i)
-                                            for (int c = 0; c < 2; ++c)
-                                                bareBuffer.setSample (c, start + i, (float) (spout[i * 2 + c] * scale));
-                                    } });
+        if (subjectFirst)
+        {
+            processed = secondsOf (processBlock);
+            reference += secondsOf (bareBlock);
+        }
+        else
+        {
+            reference += secondsOf (bareBlock);
+            processed = secondsOf (processBlock);
+        }
+
+        subjectFirst = ! subjectFirst;
         subject += processed;
         state.SetIterationTime (processed);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         benchmark::DoNotOptimize (bareBuffer.getReadPointer (0));
     }
 
-    processor.setPlayHead (nullptr);
+    processor->setPlayHead (nullptr);
     reportRatio (state, subject, reference);
 }
 

@@ -176,31 +176,6 @@ void writeReservedChannels (Csound& csound, const juce::File& workingDirectory, 
     csound.SetControlChannel (VelmoraChannels::IS_A_PLUGIN.toRawUTF8(), 1.0);
 }
 
-void createTransportChannels (Csound& csound)
-{
-    for (const auto* name : { &VelmoraChannels::HOST_BPM, &VelmoraChannels::TIME_IN_SECONDS, &VelmoraChannels::IS_PLAYING,
-                              &VelmoraChannels::IS_RECORDING, &VelmoraChannels::HOST_PPQ_POS, &VelmoraChannels::TIME_IN_SAMPLES,
-                              &VelmoraChannels::TIME_SIG_DENOM, &VelmoraChannels::TIME_SIG_NUM })
-    {
-        MYFLT* value = nullptr;
-        csound.GetChannelPtr (value, name->toRawUTF8(), CSOUND_CONTROL_CHANNEL | CSOUND_INPUT_CHANNEL | CSOUND_OUTPUT_CHANNEL);
-    }
-}
-
-void writeTransportChannels (Csound& csound, const juce::AudioPlayHead::PositionInfo& position)
-{
-    const auto signature = position.getTimeSignature().orFallback (juce::AudioPlayHead::TimeSignature{});
-
-    csound.SetControlChannel (VelmoraChannels::HOST_BPM.toRawUTF8(), position.getBpm().orFallback (120.0));
-    csound.SetControlChannel (VelmoraChannels::TIME_IN_SECONDS.toRawUTF8(), position.getTimeInSeconds().orFallback (0.0));
-    csound.SetControlChannel (VelmoraChannels::IS_PLAYING.toRawUTF8(), position.getIsPlaying() ? 1.0 : 0.0);
-    csound.SetControlChannel (VelmoraChannels::IS_RECORDING.toRawUTF8(), position.getIsRecording() ? 1.0 : 0.0);
-    csound.SetControlChannel (VelmoraChannels::HOST_PPQ_POS.toRawUTF8(), position.getPpqPosition().orFallback (0.0));
-    csound.SetControlChannel (VelmoraChannels::TIME_IN_SAMPLES.toRawUTF8(), (double) position.getTimeInSamples().orFallback (0));
-    csound.SetControlChannel (VelmoraChannels::TIME_SIG_DENOM.toRawUTF8(), signature.denominator);
-    csound.SetControlChannel (VelmoraChannels::TIME_SIG_NUM.toRawUTF8(), signature.numerator);
-}
-
 juce::String formatCtimeText (std::time_t time)
 {
     static const char* const days[]{ "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
@@ -263,7 +238,7 @@ void CsoundPluginProcessor::initAllCsoundChannels (juce::ValueTree widgetTree)
 
     if (auto* playHead = getPlayHead())
         if (const auto position = playHead->getPosition())
-            writeTransportChannels (*csound, *position);
+            transportChannels.write (*position);
 
     // A performance that ended (here or in the audio callback) is not run again.
     for (int cycle = 0; cycle <= juce::jlimit (0, maximumPreCycles, preCycles) && ! engineFinished; ++cycle)

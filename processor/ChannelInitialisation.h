@@ -24,14 +24,6 @@ void writeWidgetChannels (Csound& csound, juce::ValueTree widgetTree, bool first
 */
 void writeReservedChannels (Csound& csound, const juce::File& workingDirectory, int ksmps);
 
-/** Creates the eight host transport channels (at 0), so that writing them from the audio callback
-    never makes a channel there.
-*/
-void createTransportChannels (Csound& csound);
-
-/** Writes the eight host transport channels from a play-head position. */
-void writeTransportChannels (Csound& csound, const juce::AudioPlayHead::PositionInfo& position);
-
 /** Writes a string channel, creating it when the engine has none of that name. */
 void writeStringChannel (Csound& csound, const juce::String& name, const juce::String& text);
 

@@ -16,6 +16,7 @@
 #include "opcodes/PublishedWidgetTree.h"
 #include "opcodes/WidgetUpdateQueue.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -187,6 +188,7 @@ bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, co
     csound = std::move (freshEngine);
     compileResult = -1;
     spin = spout = nullptr;
+    transportChannels.detach();
     engineOutputChannels = documentChannels;
 
     workingDirectory = workingFolder;
@@ -262,11 +264,12 @@ bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, co
         spout = csound->GetSpout();
         spin = csound->GetSpin();
         zeroDbFs = csound->Get0dBFS();
+        setOutputScale();
         // The frame stride of the output buffer is the engine's own channel count.
         engineOutputChannels = (int) csound->GetNchnls();
         sampleIndex = ksmps;
         engineFinished = false;
-        createTransportChannels (*csound);
+        transportChannels.attach (*csound);
         suspendedAfterPerformance = false;
 
         csound->Message ("%s", getVersionMessage().toRawUTF8());
@@ -448,60 +451,68 @@ void CsoundPluginProcessor::processSamples (juce::AudioBuffer<SampleType>& buffe
     const juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
     const int numChannels = buffer.getNumChannels();
-    const int n = juce::jmin (engineOutputChannels, getTotalNumOutputChannels(), numChannels);
-
-    if (getTotalNumInputChannels() == 0)
-        buffer.clear();
+    const int n = juce::jmax (0, juce::jmin (engineOutputChannels, getTotalNumOutputChannels(), numChannels));
 
     if (compileResult != 0 || csound == nullptr || spout == nullptr || ksmps <= 0)
     {
         buffer.clear();
         engineMidi.mergeOnScreenKeyboard(); // nobody reads them, but the keyboard's queue must not fill up
+        engineMidi.replaceWithEngineOutput (midiMessages);
+        return;
     }
-    else
+
+    // The engine feeds the first n channels, every sample of them; the others are silent.
+    for (int c = n; c < numChannels; ++c)
+        buffer.clear (c, 0, numSamples);
+
+    auto event = midiMessages.cbegin();
+    const auto lastEvent = midiMessages.cend();
+    auto* const* outputs = buffer.getArrayOfWritePointers();
+    blockPositionTaken = false;
+
+    // The block goes in runs, each ending at a control-period boundary or at the block's end.
+    for (int start = 0; start < numSamples;)
     {
-        for (int c = juce::jmax (0, n); c < numChannels; ++c)
-            buffer.clear (c, 0, numSamples);
-
-        auto event = midiMessages.cbegin();
-        const auto lastEvent = midiMessages.cend();
-        auto* const* outputs = buffer.getArrayOfWritePointers();
-
-        for (int i = 0; i < numSamples; ++i)
+        if (sampleIndex >= ksmps)
         {
-            if (sampleIndex >= ksmps)
-            {
-                // An ended performance is never run again: the engine would repeat its last
-                // period's output and report the end, with a message, at every period.
-                if (! engineFinished.load (std::memory_order_relaxed))
-                    performKsmpsCycle();
+            // An ended performance is never run again: the engine would repeat its last
+            // period's output and report the end, with a message, at every period.
+            if (! engineFinished.load (std::memory_order_relaxed))
+                performKsmpsCycle();
 
-                sampleIndex = 0;
-            }
-
-            // The on-screen keyboard's notes count as events at the block's first sample.
-            if (i == 0)
-                engineMidi.mergeOnScreenKeyboard();
-
-            if (engineFinished.load (std::memory_order_relaxed))
-            {
-                for (int c = 0; c < n; ++c)
-                    buffer.clear (c, i, numSamples - i);
-
-                break;
-            }
-
-            for (; event != lastEvent && (*event).samplePosition <= i; ++event)
-                if ((*event).samplePosition == i)
-                    engineMidi.queueFromHost ((*event).data, (*event).numBytes);
-
-            const MYFLT* frame = spout + sampleIndex * engineOutputChannels;
-
-            for (int c = 0; c < n; ++c)
-                outputs[c][i] = static_cast<SampleType> (frame[c] / zeroDbFs);
-
-            ++sampleIndex;
+            sampleIndex = 0;
         }
+
+        // The on-screen keyboard's notes count as events at the block's first sample.
+        if (start == 0)
+            engineMidi.mergeOnScreenKeyboard();
+
+        if (engineFinished.load (std::memory_order_relaxed))
+        {
+            for (int c = 0; c < n; ++c)
+                buffer.clear (c, start, numSamples - start);
+
+            break;
+        }
+
+        const int end = start + juce::jmin (ksmps - sampleIndex, numSamples - start);
+
+        // Events before the block (negative positions) are never taken.
+        for (; event != lastEvent && (*event).samplePosition < end; ++event)
+            if ((*event).samplePosition >= start)
+                engineMidi.queueFromHost ((*event).data, (*event).numBytes);
+
+        const MYFLT* frames = spout + sampleIndex * engineOutputChannels;
+
+        if (outputScaleIsExact)
+            copyEngineFrames (outputs, n, start, end - start, frames, [scale = outputScale] (MYFLT x)
+                              { return x * scale; });
+        else
+            copyEngineFrames (outputs, n, start, end - start, frames, [divisor = zeroDbFs] (MYFLT x)
+                              { return x / divisor; });
+
+        sampleIndex += end - start;
+        start = end;
     }
 
     engineMidi.replaceWithEngineOutput (midiMessages);
@@ -509,6 +520,30 @@ void CsoundPluginProcessor::processSamples (juce::AudioBuffer<SampleType>& buffe
 
 template void CsoundPluginProcessor::processSamples<float> (juce::AudioBuffer<float>&, juce::MidiBuffer&);
 template void CsoundPluginProcessor::processSamples<double> (juce::AudioBuffer<double>&, juce::MidiBuffer&);
+
+template <typename SampleType, typename Scale>
+void CsoundPluginProcessor::copyEngineFrames (SampleType* const* outputs, int channels, int start, int length,
+                                              const MYFLT* frames, Scale scale) const noexcept
+{
+    const int stride = engineOutputChannels;
+
+    for (int c = 0; c < channels; ++c)
+    {
+        auto* output = outputs[c] + start;
+        const MYFLT* input = frames + c;
+
+        for (int i = 0; i < length; ++i)
+            output[i] = static_cast<SampleType> (scale (input[i * stride]));
+    }
+}
+
+void CsoundPluginProcessor::setOutputScale() noexcept
+{
+    // For a power of two the product and the quotient are the same rounding of the same number.
+    int exponent = 0;
+    outputScale = zeroDbFs != 0.0 ? 1.0 / zeroDbFs : 0.0;
+    outputScaleIsExact = std::isnormal (zeroDbFs) && std::isnormal (outputScale) && std::abs (std::frexp (zeroDbFs, &exponent)) == 0.5;
+}
 
 void CsoundPluginProcessor::performKsmpsCycle()
 {
@@ -531,9 +566,18 @@ void CsoundPluginProcessor::performKsmpsCycle()
         }
     }
 
-    if (auto* hostPlayHead = getPlayHead())
-        if (const auto position = hostPlayHead->getPosition())
-            writeTransportChannels (*csound, *position);
+    // A play head describes the block's start, so one reading serves every period of the block.
+    if (! blockPositionTaken)
+    {
+        blockPositionTaken = true;
+        blockPosition.reset();
+
+        if (auto* hostPlayHead = getPlayHead())
+            blockPosition = hostPlayHead->getPosition();
+    }
+
+    if (blockPosition.hasValue())
+        transportChannels.write (*blockPosition);
 
     engineFinished = false;
 }

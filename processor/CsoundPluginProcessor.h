@@ -16,6 +16,7 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 #include "EngineMidi.h"
 #include "SequencerMatrix.h"
 #include "SignalDisplayStore.h"
+#include "TransportChannels.h"
 #include "opcodes/PublishedWidgetTree.h"
 
 /** The audio processor that owns one Csound engine at a time: it compiles a document with the
@@ -238,6 +239,8 @@ protected:
     int compiledOutputChannelCount = 0; // the output channel count last seen, at a compile or prepareToPlay
     int ksmps = 0;
     double zeroDbFs = 0.0;
+    double outputScale = 0.0;        // 1 / zeroDbFs
+    bool outputScaleIsExact = false; // when it is, multiplying by it gives the same samples as dividing
     MYFLT* spin = nullptr;
     MYFLT* spout = nullptr;
     int hostSampleRate = 44100; // the rate the current engine runs at
@@ -246,6 +249,7 @@ protected:
     int latencySetting = 32;
     juce::File csdFile;
     juce::File workingDirectory;
+    TransportChannels transportChannels; // of the current engine
     /** The copy of the widget tree that the engine's opcodes read; outlives every engine. */
     PublishedWidgetTree publishedWidgetTree;
     std::unique_ptr<juce::FileLogger> fileLogger;
@@ -269,6 +273,11 @@ protected:
     int sampleIndex = 0;
     int kCycleCounter = 0;
 
+    // Audio thread: the host's transport as it stood at the start of the current block, taken at
+    // the block's first control period (a play head describes the block's start only).
+    juce::Optional<juce::AudioPlayHead::PositionInfo> blockPosition;
+    bool blockPositionTaken = false;
+
     // Shared between the threads: atomics, or guarded by the signal store's own lock.
     std::atomic<int> guiMode{ 1 };             // read by the audio thread and the host parameters
     std::atomic<int> guiRefreshRate{ 128 };    // set on the message thread, read per control period
@@ -281,6 +290,13 @@ protected:
 private:
     template <typename SampleType>
     void processSamples (juce::AudioBuffer<SampleType>& buffer, juce::MidiBuffer& midiMessages);
+
+    /** Copies length frames of the engine's output into the block's first channels from start on. */
+    template <typename SampleType, typename Scale>
+    void copyEngineFrames (SampleType* const* outputs, int channels, int start, int length, const MYFLT* frames, Scale scale) const noexcept;
+
+    /** Sets outputScale from zeroDbFs. */
+    void setOutputScale() noexcept;
 
     void pollAudioThreadRequests();
 

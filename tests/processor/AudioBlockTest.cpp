@@ -250,3 +250,153 @@ TEST_F (AudioBlocks, FinishedPerformanceIsReported)
     renderInBlocks (*processor, 4096, 256);
     EXPECT_TRUE (processor->hasEngineFinished());
 }
+
+namespace
+{
+/** A host transport whose position the test sets; nothing while it holds none. */
+struct SetPositionHead : public juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override { return position; }
+    juce::Optional<PositionInfo> position;
+};
+
+struct TransportValue
+{
+    const char* channel;
+    double value;
+};
+
+juce::AudioPlayHead::PositionInfo transportAt (juce::int64 samplePosition, bool recording)
+{
+    juce::AudioPlayHead::PositionInfo info;
+    info.setBpm (96.0);
+    info.setTimeInSeconds ((double) samplePosition / 44100.0);
+    info.setIsPlaying (true);
+    info.setIsRecording (recording);
+    info.setPpqPosition ((double) samplePosition / 44100.0 * 1.6);
+    info.setTimeInSamples (samplePosition);
+    info.setTimeSignature (juce::AudioPlayHead::TimeSignature{ 7, 8 });
+    return info;
+}
+
+std::vector<TransportValue> expectedTransport (juce::int64 samplePosition, bool recording)
+{
+    return { { "HOST_BPM", 96.0 },
+             { "TIME_IN_SECONDS", (double) samplePosition / 44100.0 },
+             { "IS_PLAYING", 1.0 },
+             { "IS_RECORDING", recording ? 1.0 : 0.0 },
+             { "HOST_PPQ_POS", (double) samplePosition / 44100.0 * 1.6 },
+             { "TIME_IN_SAMPLES", (double) samplePosition },
+             { "TIME_SIG_DENOM", 8.0 },
+             { "TIME_SIG_NUM", 7.0 } };
+}
+
+// Every period the instrument notes the sample position it was given, then spoils all eight
+// transport channels, so only a write after every period leaves the host's values in them.
+const juce::String transportSpoilingOrchestra = "ksmps = 32\nnchnls = 2\n0dbfs = 1\n"
+                                                "instr 1\n"
+                                                "  ksamples chnget \"TIME_IN_SAMPLES\"\n"
+                                                "  chnset ksamples, \"seenSamples\"\n"
+                                                "  kspoil = -1\n"
+                                                "  chnset kspoil, \"HOST_BPM\"\n  chnset kspoil, \"TIME_IN_SECONDS\"\n"
+                                                "  chnset kspoil, \"IS_PLAYING\"\n  chnset kspoil, \"IS_RECORDING\"\n"
+                                                "  chnset kspoil, \"HOST_PPQ_POS\"\n  chnset kspoil, \"TIME_IN_SAMPLES\"\n"
+                                                "  chnset kspoil, \"TIME_SIG_DENOM\"\n  chnset kspoil, \"TIME_SIG_NUM\"\n"
+                                                "endin\n";
+} // namespace
+
+TEST_F (AudioBlocks, EveryControlPeriodLeavesThePlayHeadPositionOfItsBlockInTheTransportChannels)
+{
+    auto processor = compiled (transportSpoilingOrchestra, "i 1 0 3600");
+    SetPositionHead head;
+    processor->setPlayHead (&head);
+    auto* engine = processor->getCsound();
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+
+    // Each block moves the host on; a block that runs no period (16 samples inside one) writes nothing.
+    struct Block
+    {
+        int length;
+        juce::int64 position;
+        bool recording;
+    };
+    const Block blocks[] = { { 256, 44100, false }, { 256, 44356, true }, { 100, 50000, false }, { 16, 60000, true }, { 100, 70000, true } };
+
+    for (const auto& block : blocks)
+    {
+        buffer.setSize (2, block.length, false, false, true);
+        head.position = transportAt (block.position, block.recording);
+        const bool runsAPeriod = processor->sampleIndex + block.length > 32;
+        processor->processBlock (buffer, midi);
+
+        if (! runsAPeriod)
+        {
+            EXPECT_EQ (engine->GetControlChannel ("HOST_BPM"), 96.0) << "block at " << block.position << " keeps the last period's values";
+            EXPECT_NE (engine->GetControlChannel ("TIME_IN_SAMPLES"), (double) block.position);
+            continue;
+        }
+
+        for (const auto& expected : expectedTransport (block.position, block.recording))
+            EXPECT_EQ (engine->GetControlChannel (expected.channel), expected.value) << expected.channel << " after the block at " << block.position;
+
+        EXPECT_EQ (engine->GetControlChannel ("seenSamples"), (double) block.position) << "the instrument reads the host's position of its block";
+    }
+
+    // A host that knows nothing this block writes nothing; the instrument's own values stay.
+    head.position = {};
+    buffer.setSize (2, 256, false, false, true);
+    processor->processBlock (buffer, midi);
+
+    for (const auto& expected : expectedTransport (0, false))
+        EXPECT_EQ (engine->GetControlChannel (expected.channel), -1.0) << expected.channel;
+
+    // Whatever the host leaves out is written as JUCE's defaults: 120 beats per minute, 4/4, at 0.
+    juce::AudioPlayHead::PositionInfo tempoOnly;
+    tempoOnly.setBpm (140.0);
+    head.position = tempoOnly;
+    processor->processBlock (buffer, midi);
+
+    const TransportValue defaults[] = { { "HOST_BPM", 140.0 }, { "TIME_IN_SECONDS", 0.0 }, { "IS_PLAYING", 0.0 }, { "IS_RECORDING", 0.0 }, { "HOST_PPQ_POS", 0.0 }, { "TIME_IN_SAMPLES", 0.0 }, { "TIME_SIG_DENOM", 4.0 }, { "TIME_SIG_NUM", 4.0 } };
+
+    for (const auto& expected : defaults)
+        EXPECT_EQ (engine->GetControlChannel (expected.channel), expected.value) << expected.channel;
+
+    processor->setPlayHead (nullptr);
+}
+
+TEST_F (AudioBlocks, WithoutAPlayHeadTheTransportChannelsAreLeftToTheInstrument)
+{
+    auto processor = compiled (transportSpoilingOrchestra, "i 1 0 3600");
+    renderInBlocks (*processor, 1024, 256);
+
+    for (const auto& expected : expectedTransport (0, false))
+        EXPECT_EQ (processor->getCsound()->GetControlChannel (expected.channel), -1.0) << expected.channel;
+}
+
+TEST_F (AudioBlocks, DoublePrecisionOutputIsTheEngineSampleDividedByZeroDbFsExactly)
+{
+    // Scales that are not powers of two give other samples when multiplied by their reciprocal.
+    bool productWouldDiffer = false;
+
+    for (const double zeroDbFs : { 1.0, 32768.0, 0.5, 7.0, 1000.0, 3.0 })
+    {
+        auto processor = compiled ("ksmps = 32\nnchnls = 2\n0dbfs = " + juce::String (zeroDbFs) + "\ninstr 1\nouts a(0.9), a(-2.3)\nendin\n", "i 1 0 10");
+        juce::AudioBuffer<double> buffer (2, 128);
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+
+        // The signal is constant, so the engine's last frame holds every frame's samples.
+        const MYFLT* frame = processor->getCsound()->GetSpout();
+        ASSERT_EQ (processor->getCsound()->Get0dBFS(), zeroDbFs);
+
+        for (int c = 0; c < 2; ++c)
+        {
+            EXPECT_EQ (buffer.getSample (c, 64), frame[c] / zeroDbFs) << "0dbfs " << zeroDbFs << " channel " << c;
+            productWouldDiffer = productWouldDiffer || frame[c] * (1.0 / zeroDbFs) != frame[c] / zeroDbFs;
+        }
+    }
+
+    EXPECT_TRUE (productWouldDiffer) << "the samples must tell a product by the reciprocal from the quotient";
+}

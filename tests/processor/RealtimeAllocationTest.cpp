@@ -39,9 +39,34 @@ void noteAllocation() noexcept
 
 struct ScopedAllocationCounter
 {
-    ScopedAllocationCounter() { countingAllocations = true; }
+    explicit ScopedAllocationCounter (bool armed = true) { countingAllocations = armed; }
     ~ScopedAllocationCounter() { countingAllocations = false; }
 };
+
+/** Runs one block, counting its allocations (and nothing else's) when counted is set. */
+[[maybe_unused]] void processBlockCounting (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool counted = true)
+{
+    const ScopedAllocationCounter counter (counted);
+    processor.processBlock (buffer, midi);
+}
+
+/** Runs warmUpBlocks uncounted (the engine makes its voices and the opcodes their texts once),
+    then countedBlocks, and returns the allocations of those. runBlock (block, counted) prepares
+    and runs one block, numbered from 0 in each of the two runs, through processBlockCounting.
+*/
+template <typename RunBlock>
+[[maybe_unused]] int allocationsAfterWarmUp (int warmUpBlocks, int countedBlocks, RunBlock&& runBlock)
+{
+    for (int block = 0; block < warmUpBlocks; ++block)
+        runBlock (block, false);
+
+    allocationCount = 0;
+
+    for (int block = 0; block < countedBlocks; ++block)
+        runBlock (block, true);
+
+    return allocationCount.load();
+}
 } // namespace
 
 #if VELMORA_COUNT_ALLOCATIONS
@@ -206,35 +231,22 @@ TEST (RealtimeAudio, PlayingInstrumentAllocatesNothingPerBlock)
     // "-m0", as instruments usually set, keeps those reports out of the measurement.
 
     // Each block gets its own copy of the pattern, since the processor replaces the block's MIDI.
-    auto runBlocks = [&] (int count, bool counted)
+    auto runBlock = [&] (int block, bool counted)
     {
-        for (int block = 0; block < count; ++block)
-        {
-            juce::MidiBuffer& pattern = (block % 40 == 0) ? notesOn : (block % 40 == 20 ? notesOff : none);
-            juce::MidiBuffer midi;
-            midi.ensureSize (1024);
-            midi.addEvents (pattern, 0, -1, 0);
-            processor.getKeyboardState().noteOn (2, 70, 0.5f);
-            processor.getKeyboardState().noteOff (2, 70, 0.0f);
-
-            {
-                const ScopedAllocationCounter counter;
-                if (! counted)
-                    countingAllocations = false;
-
-                processor.processBlock (buffer, midi);
-            }
-
-            head.samplePosition += blockSize;
-        }
+        juce::MidiBuffer& pattern = (block % 40 == 0) ? notesOn : (block % 40 == 20 ? notesOff : none);
+        juce::MidiBuffer midi;
+        midi.ensureSize (1024);
+        midi.addEvents (pattern, 0, -1, 0);
+        processor.getKeyboardState().noteOn (2, 70, 0.5f);
+        processor.getKeyboardState().noteOff (2, 70, 0.0f);
+        processBlockCounting (processor, buffer, midi, counted);
+        head.samplePosition += blockSize;
     };
 
-    runBlocks (200, false); // the engine makes its voices once
-    allocationCount = 0;
-    runBlocks (1000, true);
+    const int allocations = allocationsAfterWarmUp (200, 1000, runBlock);
 
     processor.setPlayHead (nullptr);
-    EXPECT_EQ (allocationCount.load(), 0);
+    EXPECT_EQ (allocations, 0);
     EXPECT_GT (buffer.getMagnitude (0, 0, blockSize), 0.0f) << "the instrument must be playing";
 #endif
 }
@@ -265,10 +277,7 @@ TEST (RealtimeAudio, FirstBlockAndBlocksAfterTheEndAllocateNothing)
     auto countedBlock = [&]
     {
         allocationCount = 0;
-        {
-            const ScopedAllocationCounter counter;
-            processor.processBlock (buffer, midi);
-        }
+        processBlockCounting (processor, buffer, midi);
         head.samplePosition += blockSize;
         return allocationCount.load();
     };
@@ -328,10 +337,7 @@ TEST (RealtimeAudio, DrawingSignalGraphsAllocatesNothingPerBlock)
     allocationCount = 0;
 
     for (int block = 0; block < 1000; ++block)
-    {
-        const ScopedAllocationCounter counter;
-        processor.processBlock (buffer, midi);
-    }
+        processBlockCounting (processor, buffer, midi);
 
     EXPECT_EQ (allocationCount.load(), 0);
     EXPECT_TRUE (processor.consumeSignalUpdateFlag ("asig")) << "the graph kept being drawn";
@@ -366,29 +372,17 @@ TEST (RealtimeAudio, EngineMidiOutputAllocatesNothingPerBlock)
     midi.ensureSize (1024);
     int blocksWithOutput = 0;
 
-    auto runBlocks = [&] (int count, bool counted)
+    auto runBlock = [&] (int, bool counted)
     {
-        for (int block = 0; block < count; ++block)
-        {
-            {
-                const ScopedAllocationCounter counter;
-                if (! counted)
-                    countingAllocations = false;
+        processBlockCounting (processor, buffer, midi, counted);
 
-                processor.processBlock (buffer, midi);
-            }
-
-            if (! midi.isEmpty())
-                ++blocksWithOutput;
-        }
+        if (counted && ! midi.isEmpty())
+            ++blocksWithOutput;
     };
 
-    runBlocks (50, false);
-    allocationCount = 0;
-    blocksWithOutput = 0;
-    runBlocks (1000, true);
+    const int allocations = allocationsAfterWarmUp (50, 1000, runBlock);
 
-    EXPECT_EQ (allocationCount.load(), 0);
+    EXPECT_EQ (allocations, 0);
     EXPECT_GT (blocksWithOutput, 100) << "the engine must be sending notes";
 #endif
 }
@@ -431,25 +425,16 @@ TEST (RealtimeAudio, ControlRateWidgetOpcodesAllocateNothing)
     juce::MidiBuffer midi;
     midi.ensureSize (1024);
 
-    auto runBlocks = [&] (int count, bool counted)
+    auto runBlock = [&] (int block, bool counted)
     {
-        for (int block = 0; block < count; ++block)
-        {
-            // The widget side moves the watched channel now and then.
-            processor.getCsound()->SetControlChannel ("gain", (block / 10) % 2 == 0 ? 0.2 : 0.8);
-            const ScopedAllocationCounter counter;
-            if (! counted)
-                countingAllocations = false;
-
-            processor.processBlock (buffer, midi);
-        }
+        // The widget side moves the watched channel now and then.
+        processor.getCsound()->SetControlChannel ("gain", (block / 10) % 2 == 0 ? 0.2 : 0.8);
+        processBlockCounting (processor, buffer, midi, counted);
     };
 
-    runBlocks (50, false); // the opcodes size their arrays and keep their texts once
-    allocationCount = 0;
-    runBlocks (1000, true);
+    const int allocations = allocationsAfterWarmUp (50, 1000, runBlock);
 
-    EXPECT_EQ (allocationCount.load(), 0);
+    EXPECT_EQ (allocations, 0);
     EXPECT_EQ (processor.getCsound()->GetControlChannel ("cutoff"), 1.6) << "the opcodes must be running";
     EXPECT_GT (buffer.getMagnitude (0, 0, blockSize), 0.0f);
 #endif
