@@ -44,19 +44,15 @@ bool isNear (juce::Colour actual, juce::Colour expected, int tolerance = 24)
 // meter, and clicks on the image write its toggle to its channel.
 TEST (ProgramDecorations, EveryDecorationIsDrawnAndTheImageTogglesItsChannel)
 {
-    ProgramRun run ("VelmoraDecorations");
+    PlayingForm playing ("VelmoraDecorations");
+    auto& run = playing.run;
     run.folder.getChildFile ("picture.svg")
         .replaceWithText ("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\" fill=\"#ff8000\"/></svg>");
-    JackServer jack (run.folder);
-    ASSERT_TRUE (startPlayingThroughJack (run, jack, decorationsDocument));
-
-    ScreenReader screen (run.getDisplayName());
-    ASSERT_TRUE (screen.isOpen());
-    const auto form = findForm (screen, formColour, 400);
-    ASSERT_FALSE (form.isEmpty()) << "the form is not on the screen";
+    ASSERT_TRUE (playing.open (decorationsDocument, formColour, 400));
+    const auto& screen = *playing.screen;
 
     const auto at = [&] (int x, int y)
-    { return form.getPosition() + juce::Point<int> (x, y); };
+    { return playing.at (x, y); };
     const struct
     {
         const char* what;
@@ -111,6 +107,4 @@ TEST (ProgramDecorations, EveryDecorationIsDrawnAndTheImageTogglesItsChannel)
     }
 
     EXPECT_TRUE (run.program.isRunning()) << run.getLog();
-    run.program.stop();
-    jack.stop();
 }

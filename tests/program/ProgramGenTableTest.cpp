@@ -21,51 +21,35 @@ const juce::String tableDocument = "<Velmora>\nform size(420, 260), colour(20, 6
                                    "  outs asig * kmiddle, asig * kmiddle\n"
                                    "endin\n"
                                    "</CsInstruments>\n<CsScore>\ni 1 0 3600\n</CsScore>\n</CsoundSynthesizer>\n";
-
-float rms (const juce::AudioBuffer<float>& samples, int channel)
-{
-    return samples.getRMSLevel (channel, 0, samples.getNumSamples());
-}
 } // namespace
 
 // The real program plays through JACK; a person drags the table's middle breakpoint from the top of
 // the view to its bottom, and the engine's table, and so the sound, follow.
 TEST (ProgramGenTable, DraggingABreakpointChangesWhatTheInstrumentPlays)
 {
-    ProgramRun run ("VelmoraTable");
-    JackServer jack (run.folder);
-    ASSERT_TRUE (startPlayingThroughJack (run, jack, tableDocument));
+    PlayingForm playing ("VelmoraTable");
+    ASSERT_TRUE (playing.open (tableDocument, juce::Colour (20, 60, 90), 420));
 
-    const juce::StringArray ports{ "Velmora:out_1", "Velmora:out_2" };
-    const auto before = jack.record (ports, 2, "before");
+    const auto before = playing.recordOutputs (2, "before");
     ASSERT_EQ (before.getNumChannels(), 2);
 
-    ScreenReader screen (run.getDisplayName());
-    ASSERT_TRUE (screen.isOpen());
-    const auto form = findForm (screen, juce::Colour (20, 60, 90), 420);
-    ASSERT_FALSE (form.isEmpty()) << "the form is not on the screen";
-
     // The middle breakpoint sits at the table's middle and, at amplitude 1, on the view's top edge.
-    const auto table = form.getPosition() + juce::Point<int> (10, 10);
-    screen.drag (table + juce::Point<int> (200, 3), table + juce::Point<int> (200, 260));
+    playing.screen->drag (playing.at (10 + 200, 10 + 3), playing.at (10 + 200, 10 + 260));
 
-    const auto middleFile = run.folder.getChildFile ("middle.txt");
+    const auto middleFile = playing.run.folder.getChildFile ("middle.txt");
     ASSERT_TRUE (waitUntil ([&]
                             {
-                                const auto lines = juce::StringArray::fromLines (middleFile.loadFileAsString().trim());
-                                return lines[lines.size() - 1].isNotEmpty() && std::abs (lines[lines.size() - 1].getDoubleValue()) < 0.02; },
+                                const auto last = lastLine (middleFile);
+                                return last.isNotEmpty() && std::abs (last.getDoubleValue()) < 0.02; },
                             10000))
         << "the table's middle did not come down: " << middleFile.loadFileAsString();
 
-    const auto after = jack.record (ports, 2, "after");
+    const auto after = playing.recordOutputs (2, "after");
     ASSERT_EQ (after.getNumChannels(), 2);
-    EXPECT_TRUE (run.program.isRunning()) << run.getLog();
+    EXPECT_TRUE (playing.run.program.isRunning()) << playing.run.getLog();
 
     // A 0.5 sine scaled by the middle point: RMS 0.354 at 1, nothing at 0.
     EXPECT_NEAR (rms (before, 0), 0.354f, 0.02f);
     EXPECT_LT (rms (after, 0), 0.01f);
     EXPECT_LT (rms (after, 1), 0.01f);
-
-    run.program.stop();
-    jack.stop();
 }

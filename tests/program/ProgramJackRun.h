@@ -33,6 +33,19 @@ inline ::testing::AssertionResult startPlayingThroughJack (ProgramRun& run, Jack
     return ::testing::AssertionSuccess();
 }
 
+/** The RMS level of one channel of a recording; 0 for an empty one or a missing channel. */
+inline float rms (const juce::AudioBuffer<float>& samples, int channel = 0)
+{
+    return samples.getNumSamples() == 0 || channel >= samples.getNumChannels() ? 0.0f : samples.getRMSLevel (channel, 0, samples.getNumSamples());
+}
+
+/** The last line of a file the instrument writes; empty while it has written nothing. */
+inline juce::String lastLine (const juce::File& file)
+{
+    const auto lines = juce::StringArray::fromLines (file.loadFileAsString().trim());
+    return lines[lines.size() - 1];
+}
+
 /** Where the form of that colour and width is on the screen; empty when it did not appear in time. */
 inline juce::Rectangle<int> findForm (const ScreenReader& screen, juce::Colour formColour, int formWidth)
 {
@@ -77,6 +90,12 @@ struct PlayingForm
             return ::testing::AssertionFailure() << "the form is not on the screen";
 
         return ::testing::AssertionSuccess();
+    }
+
+    /** Records the program's two outputs for the seconds; an empty buffer when that failed. */
+    juce::AudioBuffer<float> recordOutputs (int seconds, const juce::String& name)
+    {
+        return jack.record ({ "Velmora:out_1", "Velmora:out_2" }, seconds, name);
     }
 
     /** A point given in form coordinates, on the screen. */

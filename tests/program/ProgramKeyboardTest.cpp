@@ -32,18 +32,6 @@ const juce::String keyboardDocument = "<Velmora>\nform size(420, 160), colour(70
                                       "  outs adrone, adrone\n"
                                       "endin\n"
                                       "</CsInstruments>\n<CsScore>\ni 2 0 3600\n</CsScore>\n</CsoundSynthesizer>\n";
-
-float rms (const juce::AudioBuffer<float>& samples)
-{
-    return samples.getNumSamples() == 0 ? 0.0f : samples.getRMSLevel (0, 0, samples.getNumSamples());
-}
-
-/** The last line of a file the instrument writes. */
-juce::String lastLine (const juce::File& file)
-{
-    const auto lines = juce::StringArray::fromLines (file.loadFileAsString().trim());
-    return lines[lines.size() - 1];
-}
 } // namespace
 
 // The real program plays through JACK. A person presses a key of the on-screen keyboard: the note
@@ -51,22 +39,17 @@ juce::String lastLine (const juce::File& file)
 // button changes its channel, which turns on the drone.
 TEST (ProgramKeyboard, ClickingAKeySoundsAndClickingAButtonChangesItsChannel)
 {
-    ProgramRun run ("VelmoraKeys");
-    JackServer jack (run.folder);
-    ASSERT_TRUE (startPlayingThroughJack (run, jack, keyboardDocument));
+    PlayingForm playing ("VelmoraKeys");
+    ASSERT_TRUE (playing.open (keyboardDocument, juce::Colour (70, 20, 60), 420));
+    auto& run = playing.run;
+    auto& screen = *playing.screen;
 
-    const juce::StringArray ports{ "Velmora:out_1", "Velmora:out_2" };
-    const auto silence = jack.record (ports, 1, "silence");
+    const auto silence = playing.recordOutputs (1, "silence");
     ASSERT_GT (silence.getNumSamples(), 0);
     EXPECT_LT (rms (silence), 0.001f) << "nothing plays before a key is pressed";
 
-    ScreenReader screen (run.getDisplayName());
-    ASSERT_TRUE (screen.isOpen());
-    const auto form = findForm (screen, juce::Colour (70, 20, 60), 420);
-    ASSERT_FALSE (form.isEmpty()) << "the form is not on the screen";
-
     // Keys of 25 pixels from note 48 (C): E (52) is the third white key; its lower half has no black key.
-    screen.moveMouse (form.getPosition() + juce::Point<int> (10 + 2 * 25 + 12, 60 + 75));
+    screen.moveMouse (playing.at (10 + 2 * 25 + 12, 60 + 75));
     juce::Thread::sleep (150);
     screen.setLeftButton (true);
 
@@ -75,7 +58,7 @@ TEST (ProgramKeyboard, ClickingAKeySoundsAndClickingAButtonChangesItsChannel)
                             10000))
         << "the note did not reach the instrument: " << run.folder.getChildFile ("notes.txt").loadFileAsString();
 
-    const auto held = jack.record (ports, 1, "held");
+    const auto held = playing.recordOutputs (1, "held");
     screen.setLeftButton (false);
     EXPECT_GT (rms (held), 0.1f) << "the held key does not sound";
 
@@ -84,13 +67,13 @@ TEST (ProgramKeyboard, ClickingAKeySoundsAndClickingAButtonChangesItsChannel)
     const bool typedNoteArrived = waitUntil ([&]
                                              { return lastLine (run.folder.getChildFile ("notes.txt")) == "55"; },
                                              10000);
-    const auto typed = jack.record (ports, 1, "typed");
+    const auto typed = playing.recordOutputs (1, "typed");
     screen.setKey (XK_g, false);
     EXPECT_TRUE (typedNoteArrived) << "the computer key played no note: " << run.folder.getChildFile ("notes.txt").loadFileAsString();
     EXPECT_GT (rms (typed), 0.1f) << "the computer key does not sound";
 
     // The button sits at (10, 10) and is 100 by 30.
-    const auto button = form.getPosition() + juce::Point<int> (60, 25);
+    const auto button = playing.at (60, 25);
     screen.moveMouse (button);
     juce::Thread::sleep (150);
     screen.setLeftButton (true);
@@ -102,10 +85,7 @@ TEST (ProgramKeyboard, ClickingAKeySoundsAndClickingAButtonChangesItsChannel)
                             10000))
         << "the button's channel did not change: " << run.folder.getChildFile ("drone.txt").loadFileAsString();
 
-    const auto drone = jack.record (ports, 1, "drone");
+    const auto drone = playing.recordOutputs (1, "drone");
     EXPECT_GT (rms (drone), 0.2f) << "the drone does not sound";
     EXPECT_TRUE (run.program.isRunning()) << run.getLog();
-
-    run.program.stop();
-    jack.stop();
 }

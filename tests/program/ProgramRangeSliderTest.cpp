@@ -21,53 +21,36 @@ const juce::String rangeDocument = "<Velmora>\nform size(300, 100), colour(20, 6
                                    "  outs asig * klo, asig * khi\n"
                                    "endin\n"
                                    "</CsInstruments>\n<CsScore>\ni 1 0 3600\n</CsScore>\n</CsoundSynthesizer>\n";
-
-float rms (const juce::AudioBuffer<float>& samples, int channel)
-{
-    return samples.getRMSLevel (channel, 0, samples.getNumSamples());
-}
 } // namespace
 
 // The real program plays through JACK; a person drags the range's minimum thumb from 0.2 to 0.6 on
 // the screen, and the channel and the left channel's level follow while the maximum stays.
 TEST (ProgramRangeSlider, DraggingOneThumbChangesItsChannelAndTheRecordedSound)
 {
-    ProgramRun run ("VelmoraRange");
-    JackServer jack (run.folder);
-    ASSERT_TRUE (startPlayingThroughJack (run, jack, rangeDocument));
+    PlayingForm playing ("VelmoraRange");
+    ASSERT_TRUE (playing.open (rangeDocument, juce::Colour (20, 60, 90), 300));
 
-    const juce::StringArray ports{ "Velmora:out_1", "Velmora:out_2" };
-    const auto before = jack.record (ports, 2, "before");
+    const auto before = playing.recordOutputs (2, "before");
     ASSERT_EQ (before.getNumChannels(), 2);
-
-    // The form's colour shows where the editor is.
-    ScreenReader screen (run.getDisplayName());
-    ASSERT_TRUE (screen.isOpen());
-    const auto form = findForm (screen, juce::Colour (20, 60, 90), 300);
-    ASSERT_FALSE (form.isEmpty()) << "the form is not on the screen";
 
     // The flat range's thumbs run 12 pixels in from the slider's ends: value v lies at 12 + 236 v.
     const auto thumbAt = [&] (double value)
-    { return form.getPosition() + juce::Point<int> (20 + 12 + juce::roundToInt (236.0 * value), 30 + 20); };
-    screen.drag (thumbAt (0.2), thumbAt (0.6));
+    { return playing.at (20 + 12 + juce::roundToInt (236.0 * value), 30 + 20); };
+    playing.screen->drag (thumbAt (0.2), thumbAt (0.6));
 
+    const auto loFile = playing.run.folder.getChildFile ("lo.txt");
     ASSERT_TRUE (waitUntil ([&]
-                            {
-                                const auto lines = juce::StringArray::fromLines (run.folder.getChildFile ("lo.txt").loadFileAsString().trim());
-                                return std::abs (lines[lines.size() - 1].getDoubleValue() - 0.6) < 0.03; },
+                            { return std::abs (lastLine (loFile).getDoubleValue() - 0.6) < 0.03; },
                             10000))
-        << "the minimum's channel did not reach 0.6: " << run.folder.getChildFile ("lo.txt").loadFileAsString();
+        << "the minimum's channel did not reach 0.6: " << loFile.loadFileAsString();
 
-    const auto after = jack.record (ports, 2, "after");
+    const auto after = playing.recordOutputs (2, "after");
     ASSERT_EQ (after.getNumChannels(), 2);
-    EXPECT_TRUE (run.program.isRunning()) << run.getLog();
+    EXPECT_TRUE (playing.run.program.isRunning()) << playing.run.getLog();
 
     // A 0.5 sine scaled by the channel: RMS 0.354 times the value.
     EXPECT_NEAR (rms (before, 0), 0.354f * 0.2f, 0.01f);
     EXPECT_NEAR (rms (after, 0), 0.354f * 0.6f, 0.02f);
     EXPECT_NEAR (rms (before, 1), 0.354f * 0.8f, 0.01f);
     EXPECT_NEAR (rms (after, 1), 0.354f * 0.8f, 0.01f) << "the maximum moved too";
-
-    run.program.stop();
-    jack.stop();
 }

@@ -49,16 +49,12 @@ int countSet (const std::vector<bool>& trace)
 // trace changes as the engine draws new graphs.
 TEST (ProgramSignalDisplay, APlayingInstrumentsWaveformIsDrawnAndMoves)
 {
-    ProgramRun run ("VelmoraSignalDisplay");
-    JackServer jack (run.folder);
-    ASSERT_TRUE (startPlayingThroughJack (run, jack, displayDocument));
+    PlayingForm playing ("VelmoraSignalDisplay");
+    ASSERT_TRUE (playing.open (displayDocument, formColour, 300));
+    auto& run = playing.run;
+    const auto& screen = *playing.screen;
 
-    ScreenReader screen (run.getDisplayName());
-    ASSERT_TRUE (screen.isOpen());
-    const auto form = findForm (screen, formColour, 300);
-    ASSERT_FALSE (form.isEmpty()) << "the form is not on the screen";
-
-    const auto area = displayArea + form.getPosition();
+    const auto area = displayArea + playing.form.getPosition();
     std::vector<bool> first;
     ASSERT_TRUE (waitUntil ([&]
                             { first = traceOf (screen.capture(), area);
@@ -88,6 +84,4 @@ TEST (ProgramSignalDisplay, APlayingInstrumentsWaveformIsDrawnAndMoves)
         << "the trace did not change";
 
     EXPECT_TRUE (run.program.isRunning()) << run.getLog();
-    run.program.stop();
-    jack.stop();
 }

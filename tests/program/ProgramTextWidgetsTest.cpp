@@ -23,12 +23,6 @@ const juce::String textDocument = "<Velmora>\nform size(400, 260), colour(30, 70
                                   "endin\n"
                                   "</CsInstruments>\n<CsScore>\ni 1 0 3600\n</CsScore>\n</CsoundSynthesizer>\n";
 
-juce::String lastLine (const juce::File& file)
-{
-    const auto lines = juce::StringArray::fromLines (file.loadFileAsString().trim());
-    return lines[lines.size() - 1];
-}
-
 /** The console's area of the screen. */
 juce::Image captureArea (const ScreenReader& screen, juce::Rectangle<int> area)
 {

@@ -1,6 +1,5 @@
-#include "tests/widgets/FakeWidgetHost.h"
+#include "tests/widgets/WidgetFixture.h"
 #include "tests/widgets/WidgetTestSupport.h"
-#include "tests/widgets/displays/DecorationTestSupport.h"
 #include "widgets/controls/VelmoraCsoundConsole.h"
 
 namespace
@@ -8,17 +7,14 @@ namespace
 using namespace WidgetTestSupport;
 namespace Ids = VelmoraIds;
 
-struct ConsoleFixture : public ::testing::Test
+struct ConsoleFixture : public WidgetFixture<VelmoraCsoundConsole>
 {
     std::unique_ptr<VelmoraCsoundConsole> make (const juce::String& declaration)
     {
-        auto console = std::make_unique<VelmoraCsoundConsole> (folder.node (declaration), &host);
+        auto console = WidgetFixture::make (declaration);
         console->stopTimer(); // the tests hand the messages over themselves
         return console;
     }
-
-    DecorationTestSupport::DocumentFolder folder;
-    FakeWidgetHost host;
 };
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "model/WidgetProperties.h"
-#include "tests/widgets/FakeWidgetHost.h"
+#include "tests/widgets/WidgetFixture.h"
 #include "tests/widgets/WidgetTestSupport.h"
-#include "tests/widgets/displays/DecorationTestSupport.h"
 #include "widgets/controls/VelmoraTextEditor.h"
 
 namespace
@@ -36,13 +35,8 @@ const juce::KeyPress returnKey (juce::KeyPress::returnKey);
 const juce::KeyPress upKey (juce::KeyPress::upKey);
 const juce::KeyPress downKey (juce::KeyPress::downKey);
 
-struct TextEditorFixture : public ::testing::Test
+struct TextEditorFixture : public WidgetFixture<VelmoraTextEditor, RecordingHost>
 {
-    std::unique_ptr<VelmoraTextEditor> make (const juce::String& declaration)
-    {
-        return std::make_unique<VelmoraTextEditor> (folder.node (declaration), &host);
-    }
-
     void typeAndSend (VelmoraTextEditor& widget, const juce::String& typed)
     {
         widget.getTextField().setText (typed, true);
@@ -52,8 +46,6 @@ struct TextEditorFixture : public ::testing::Test
     ~TextEditorFixture() override { previousDirectory.setAsCurrentWorkingDirectory(); }
 
     juce::File previousDirectory{ juce::File::getCurrentWorkingDirectory() };
-    DecorationTestSupport::DocumentFolder folder;
-    RecordingHost host;
 };
 } // namespace
 
