@@ -10,6 +10,10 @@ namespace
 constexpr double pointsPerSecond = 44100.0;
 constexpr int longestDrawnTable = 44101;
 
+// Waveforms keep the peaks of pairs of points, which halves their copy; a pair is narrower than a
+// pixel column in all but the narrowest views of the shortest waveforms.
+constexpr juce::int64 framesPerPeak = 2;
+
 // A sound file read whole may not take more memory than this many samples (all channels).
 constexpr juce::int64 maxFileSamples = (juce::int64) 1 << 27;
 
@@ -40,9 +44,6 @@ GenTable::GenTable()
 GenTable::~GenTable()
 {
     scrollbar.removeListener (this);
-
-    if (thumbnail != nullptr)
-        thumbnail->removeChangeListener (this);
 }
 
 //==============================================================================
@@ -96,14 +97,7 @@ void GenTable::initialise (juce::Colour colour, int routine, const juce::var& am
 
     if (genRoutine == 1)
     {
-        if (formatManager.getNumKnownFormats() == 0)
-            formatManager.registerBasicFormats();
-
-        if (thumbnail != nullptr)
-            thumbnail->removeChangeListener (this);
-
-        thumbnail = std::make_unique<juce::AudioThumbnail> (2, formatManager, thumbnailCache);
-        thumbnail->addChangeListener (this);
+        peaks = {};
         setZoomFactor (0.0);
     }
     else
@@ -190,18 +184,14 @@ void GenTable::setWaveform (const juce::Array<float, juce::CriticalSection>& val
 
 void GenTable::setWaveform (const juce::AudioBuffer<float>& buffer)
 {
-    if (! (genRoutine == 1 || buffer.getNumSamples() > longestDrawnTable) || thumbnail == nullptr)
+    if (! (genRoutine == 1 || buffer.getNumSamples() > longestDrawnTable))
         return;
 
     tableSize = buffer.getNumSamples();
     genRoutine = 1;
-    thumbnail->clear();
-    repaint();
+    peaks = WaveformPeaks::fromBuffer (buffer, buffer.getNumChannels(), sampleRate, framesPerPeak);
 
-    thumbnail->reset (buffer.getNumChannels(), sampleRate, buffer.getNumSamples());
-    thumbnail->addBlock (0, buffer, 0, buffer.getNumSamples());
-
-    const auto total = juce::jmax (0.0, thumbnail->getTotalLength());
+    const auto total = juce::jmax (0.0, peaks.getLengthInSeconds());
 
     if (scrollbar.getRangeLimit() != juce::Range<double> (0.0, total))
         scrollbar.setRangeLimits (0.0, total, juce::sendNotificationAsync);
@@ -289,7 +279,7 @@ void GenTable::setZoomFactor (double newZoom)
 
     if (genRoutine == 1)
     {
-        const auto total = thumbnail != nullptr ? thumbnail->getTotalLength() : 0.0;
+        const auto total = peaks.getLengthInSeconds();
 
         if (total <= 0.0)
             return;
@@ -370,7 +360,7 @@ void GenTable::setScrubberPosition (double position)
 
     if (genRoutine == 1)
     {
-        const auto length = thumbnail != nullptr ? thumbnail->getTotalLength() : 0.0;
+        const auto length = peaks.getLengthInSeconds();
         const auto t = position * length;
 
         // An empty view has no place for the marker: it stays where it was.
@@ -654,12 +644,9 @@ void GenTable::paint (juce::Graphics& g)
 
     if (genRoutine == 1 || tableValues.size() > longestDrawnTable)
     {
-        if (thumbnail != nullptr)
-        {
-            g.setColour (tableColour);
-            thumbnail->drawChannels (g, { 2, 2, juce::jmax (0, W - 4), juce::jmax (0, th - 4) }, visibleRange.getStart(),
-                                     visibleRange.getEnd(), 0.8f);
-        }
+        g.setColour (tableColour);
+        peaks.drawChannels (g, juce::Rectangle<int> (2, 2, juce::jmax (0, W - 4), juce::jmax (0, th - 4)).toFloat(), visibleRange.getStart(),
+                            visibleRange.getEnd(), 0.8f);
 
         return;
     }

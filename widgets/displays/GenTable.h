@@ -1,7 +1,8 @@
 #pragma once
 
+#include "WaveformPeaks.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
-#include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -9,7 +10,7 @@
 class HandleViewer;
 
 /** Shows one engine function table: its values as a filled curve over a grid, or, for sound-file
-    tables (GEN 1 or more than 44101 points), a waveform thumbnail. It scrolls and zooms along the
+    tables (GEN 1 or more than 44101 points), a waveform drawn from a reduced copy (WaveformPeaks). It scrolls and zooms along the
     table, shows a play-position scrubber, and carries a layer of draggable breakpoints through
     which GEN 2, 5 and 7 tables are edited.
 
@@ -29,7 +30,7 @@ public:
     ~GenTable() override;
 
     /** Sets the colour, the GEN routine (negative: the table was made without rescaling) and the
-        amplitude range; GEN 1 tables get a thumbnail, the others draw into a buffered image.
+        amplitude range; GEN 1 tables draw a waveform, the others draw into a buffered image.
     */
     void initialise (juce::Colour colour, int genRoutine, const juce::var& ampRange);
 
@@ -42,13 +43,12 @@ public:
     /** A copy of the table's values; with adjustScrollbar the whole table is shown again. */
     void setWaveform (const juce::Array<float, juce::CriticalSection>& values, bool adjustScrollbar);
 
-    /** Long tables and sound files: the samples go into the thumbnail (a reduced copy). Ignored
-        unless this is a GEN 1 table or the buffer is longer than 44101 samples, and a thumbnail
-        exists.
+    /** Long tables and sound files: the samples go into the waveform's reduced copy. Ignored
+        unless this is a GEN 1 table or the buffer is longer than 44101 samples.
     */
     void setWaveform (const juce::AudioBuffer<float>& buffer);
 
-    /** Reads a whole sound file (up to a bounded number of samples) into the thumbnail. */
+    /** Reads a whole sound file (up to a bounded number of samples) into the waveform. */
     void setFile (const juce::File& file);
 
     /** Shows the range (seconds of table time); an empty range leaves the view as it was. */
@@ -98,7 +98,8 @@ public:
     HandleViewer& getHandleViewer() noexcept { return *handleViewer; }
     juce::ScrollBar& getScrollBar() noexcept { return scrollbar; }
     const juce::DrawableRectangle& getScrubber() const noexcept { return scrubber; }
-    juce::AudioThumbnail* getThumbnail() noexcept { return thumbnail.get(); }
+    /** The reduced copy a waveform is drawn from; empty for tables drawn from their values. */
+    const WaveformPeaks& getPeaks() const noexcept { return peaks; }
     juce::Component* getCurrentHandle() const noexcept { return currentHandle.getComponent(); }
 
     //==============================================================================
@@ -145,10 +146,8 @@ private:
     juce::DrawableRectangle scrubber;
     std::unique_ptr<HandleViewer> handleViewer;
     juce::Component::SafePointer<juce::Component> currentHandle;
-    juce::AudioFormatManager formatManager;
     double sampleRate = 44100.0;
-    juce::AudioThumbnailCache thumbnailCache{ 5 };
-    std::unique_ptr<juce::AudioThumbnail> thumbnail;
+    WaveformPeaks peaks;
     juce::Array<float, juce::CriticalSection> tableValues;
     double visibleStart = 0.0, visibleEnd = 0.0, visibleLength = 0.0;
     float minAmp = 0.0f, maxAmp = 0.0f;

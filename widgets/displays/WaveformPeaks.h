@@ -8,8 +8,8 @@
 /** A reduced copy of a sound for drawing: per channel, the lowest and highest sample of each block
     of frames, and above that levels of ever coarser blocks, each joining two of the level below.
     A sound of any length keeps at most maxBaseBlocks blocks per channel, and a column of a drawing
-    reads a handful of blocks from the level that suits its width, so drawing costs the same for a
-    second and for an hour. Samples that are not finite count as 0.
+    reads two blocks a level at most, so drawing costs about the same for a second and for an
+    hour. Samples that are not finite count as 0.
 
     Filled frame by frame (addFrames, then finish) on any one thread, read on the message thread.
 */
@@ -20,10 +20,13 @@ public:
     static constexpr int maxBaseBlocks = 1 << 20;
 
     WaveformPeaks() = default;
-    WaveformPeaks (int numChannels, juce::int64 totalFrames, double sampleRate);
+    /** Peaks for a sound of the length, in base blocks of at least minFramesPerBlock frames (a view
+        that never shows single frames needs no finer blocks, and keeps less).
+    */
+    WaveformPeaks (int numChannels, juce::int64 totalFrames, double sampleRate, juce::int64 minFramesPerBlock = 1);
 
     /** The peaks of the buffer's first numChannels channels (at most the buffer's). */
-    static WaveformPeaks fromBuffer (const juce::AudioBuffer<float>& buffer, int numChannels, double sampleRate);
+    static WaveformPeaks fromBuffer (const juce::AudioBuffer<float>& buffer, int numChannels, double sampleRate, juce::int64 minFramesPerBlock = 1);
 
     /** Appends frames of every channel, in order; frames past the announced length are dropped. */
     void addFrames (const float* const* channelData, int numFrames);
@@ -39,16 +42,17 @@ public:
     int getNumBaseBlocks() const noexcept;
 
     /** The lowest and highest sample of the channel from startFrame up to (not including) endFrame,
-        to within a small part of the range's length; an empty range when the frames lie outside the
-        sound. A range shorter than a frame reads the frame it starts in.
+        exact to a base block (the range is widened to whole blocks); an empty range when the
+        frames lie outside the sound. A range shorter than a frame reads the frame it starts in.
     */
     juce::Range<float> getLevels (int channel, juce::int64 startFrame, juce::int64 endFrame) const;
 
     /** Draws each channel in its own strip of the area, one vertical bar per pixel column from the
-        lowest to the highest sample under it, for the time from startTime to endTime in seconds;
-        samples beyond ±1 are drawn at the strip's edge.
+        lowest to the highest sample under it, for the time from startTime to endTime in seconds.
+        A level of ±1 reaches verticalZoom of the way from the strip's middle to its edge; samples
+        beyond ±1 are drawn as ±1.
     */
-    void drawChannels (juce::Graphics& g, juce::Rectangle<float> area, double startTime, double endTime) const;
+    void drawChannels (juce::Graphics& g, juce::Rectangle<float> area, double startTime, double endTime, float verticalZoom = 1.0f) const;
 
 private:
     struct Level

@@ -391,29 +391,94 @@ TEST (GenTable, AToggleTableDrawsFacesOnlyAndNoGrid)
     EXPECT_EQ (brightPixels (100, 400), 0) << "no curve, no grid over the steps that are off";
 }
 
-TEST (GenTable, LongTablesAreDrawnFromTheThumbnail)
+namespace
 {
-    // A sound-file table keeps a reduced copy: the thumbnail, not the points.
+/** A sound-file table of 2^20 points in a 400 by 225 view: its first half alternates between two
+    levels, its second half is silent.
+*/
+struct LongTable
+{
+    LongTable (float oddLevel, float evenLevel)
+    {
+        table.initialise (juce::Colours::red, 1, range (-1.0, 1.0));
+        table.setBounds (0, 0, 400, 225);
+
+        juce::AudioBuffer<float> buffer (1, 1 << 20);
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (0, i, i < (1 << 19) ? ((i & 1) != 0 ? oddLevel : evenLevel) : 0.0f);
+
+        table.setWaveform (buffer);
+    }
+
+    juce::Image paint()
+    {
+        juce::Image image (juce::Image::ARGB, 400, 225, true);
+        juce::Graphics g (image);
+        table.paint (g);
+        return image;
+    }
+
     GenTable table;
-    table.initialise (juce::Colours::red, 1, range (-1.0, 1.0));
-    table.setBounds (0, 0, 400, 225);
+};
+} // namespace
 
-    juce::AudioBuffer<float> buffer (1, 1 << 20);
-
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        buffer.setSample (0, i, i < (1 << 19) ? ((i & 1) != 0 ? 0.9f : -0.9f) : 0.0f);
-
-    table.setWaveform (buffer);
-    ASSERT_NE (table.getThumbnail(), nullptr);
+TEST (GenTable, LongTablesAreDrawnFromTheirReducedCopy)
+{
+    // A sound-file table keeps a reduced copy of the waveform, not the points.
+    LongTable view (0.9f, -0.9f);
+    auto& table = view.table;
+    ASSERT_EQ (table.getPeaks().getNumFrames(), 1 << 20);
     EXPECT_EQ (table.getNumValues(), 0) << "the points are not kept";
     EXPECT_NEAR (table.getVisibleRange().getEnd(), (1 << 20) / 44100.0, 1.0e-6);
 
-    juce::Image image (juce::Image::ARGB, 400, 225, true);
-    {
-        juce::Graphics g (image);
-        table.paint (g);
-    }
-
+    const auto image = view.paint();
     EXPECT_TRUE (isRed (image.getPixelAt (100, 40))) << "the loud first half";
     EXPECT_FALSE (isRed (image.getPixelAt (300, 40))) << "the silent second half";
+}
+
+// A long table's waveform fills each column from its lowest to its highest point, at four fifths
+// of the half height for a level of 1, in a strip inset two pixels from the view and above the
+// scroll bar; silent columns keep a thin line at the middle, and a zoomed view shows its part.
+TEST (GenTable, LongTableWaveformsReachTheirLevelsWithinAPixel)
+{
+    // Alternating +0.5 and -0.25 in the first half, silence in the second.
+    LongTable view (0.5f, -0.25f);
+
+    const auto redRows = [] (const juce::Image& image, int x)
+    {
+        juce::Range<int> rows;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            if (isRed (image.getPixelAt (x, y)))
+                rows = rows.isEmpty() ? juce::Range<int> (y, y + 1) : rows.getUnionWith ({ y, y + 1 });
+
+        return rows;
+    };
+
+    // The strip runs from 2 to 2 + (225 - 15 - 4): its middle at 105, a level of 1 at 82.4 from it.
+    const auto whole = view.paint();
+    const auto middle = 105.0, reach = 0.8 * 103.0;
+
+    for (const auto x : { 10, 100, 190 })
+    {
+        const auto rows = redRows (whole, x);
+        EXPECT_NEAR (rows.getStart(), middle - 0.5 * reach, 1.0) << "column " << x;
+        EXPECT_NEAR (rows.getEnd(), middle + 0.25 * reach, 1.0) << "column " << x;
+    }
+
+    for (const auto x : { 210, 300, 390 })
+    {
+        const auto rows = redRows (whole, x);
+        EXPECT_LE (rows.getLength(), 2) << "column " << x;
+        EXPECT_NEAR (rows.getStart(), middle, 1.0) << "column " << x;
+    }
+
+    EXPECT_TRUE (redRows (whole, 1).isEmpty()) << "nothing left of the strip";
+
+    // Zoomed to the middle: the loud half on the left, the silence on the right.
+    view.table.setRange ({ (1 << 18) / 44100.0, (3 << 18) / 44100.0 }, false);
+    const auto zoomed = view.paint();
+    EXPECT_NEAR (redRows (zoomed, 100).getStart(), middle - 0.5 * reach, 1.0);
+    EXPECT_LE (redRows (zoomed, 300).getLength(), 2);
 }

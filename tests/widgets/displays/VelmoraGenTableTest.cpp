@@ -95,7 +95,7 @@ TEST (VelmoraGenTable, EachTableGetsItsColourAndItsKindOfDrawing)
     // 44101 points: a waveform without handles; 44100 points of GEN -7: breakpoints.
     auto* waveform = longTable->getManager().getTable (3);
     EXPECT_EQ (waveform->genRoutine, 1);
-    ASSERT_NE (waveform->getThumbnail(), nullptr);
+    ASSERT_EQ (waveform->getPeaks().getNumFrames(), 44101);
     EXPECT_EQ (waveform->getHandleViewer().getNumHandles(), 0);
 
     EXPECT_EQ (edge->getManager().getNumTables(), 1) << "tables the engine lacks, and 0, are skipped";

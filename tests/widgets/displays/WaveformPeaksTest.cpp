@@ -2,6 +2,7 @@
 
 #include "widgets/displays/WaveformPeaks.h"
 
+#include <algorithm>
 #include <limits>
 
 using namespace SoundFileTestSupport;
@@ -113,4 +114,44 @@ TEST (WaveformPeaks, EachChannelIsDrawnInItsOwnStripForTheTimeAsked)
 
     EXPECT_EQ (countPixels (draw (2.0, 3.0), juce::Colours::white, 0, 100), 0);
     EXPECT_EQ (countPixels (draw (1.0, 1.0), juce::Colours::white, 0, 100), 0) << "a view of no time";
+}
+
+// Whatever the block size and however the frames arrive, the levels of any range are those of
+// the frames of the whole blocks it touches, exactly.
+TEST (WaveformPeaks, LevelsAreExactToTheBlocksTheRangeTouches)
+{
+    constexpr int frames = 10007;
+    std::vector<float> samples (frames);
+    juce::Random random (7);
+
+    for (auto& sample : samples)
+        sample = random.nextFloat() * 2.0f - 1.0f;
+
+    for (const juce::int64 blockFrames : { 1, 2, 3, 16 })
+    {
+        WaveformPeaks peaks (1, frames, 1000.0, blockFrames);
+        ASSERT_EQ (peaks.getFramesPerBlock(), blockFrames);
+
+        // Chunks of uneven sizes, so blocks are begun by one call and finished by the next.
+        for (int position = 0, chunk = 1; position < frames; position += chunk, chunk = chunk * 3 % 97 + 1)
+        {
+            const float* data[] = { samples.data() + position };
+            peaks.addFrames (data, juce::jmin (chunk, frames - position));
+        }
+
+        peaks.finish();
+
+        for (int trial = 0; trial < 2000; ++trial)
+        {
+            const auto start = (juce::int64) random.nextInt (frames);
+            const auto end = juce::jmin ((juce::int64) frames, start + 1 + random.nextInt (trial < 1000 ? 40 : frames));
+            const auto first = start / blockFrames * blockFrames;
+            const auto last = juce::jmin ((juce::int64) frames, (end + blockFrames - 1) / blockFrames * blockFrames);
+            const auto [low, high] = std::minmax_element (samples.begin() + first, samples.begin() + last);
+
+            const auto levels = peaks.getLevels (0, start, end);
+            ASSERT_EQ (levels.getStart(), *low) << blockFrames << ": " << start << " to " << end;
+            ASSERT_EQ (levels.getEnd(), *high) << blockFrames << ": " << start << " to " << end;
+        }
+    }
 }
