@@ -16,6 +16,20 @@ namespace
 {
 using namespace IdentifierArguments;
 
+/** The texts of a list written as "a", "b": each item after the first without the one blank that
+    follows its separating comma, so that it is what was written between its quotes. The
+    declaration text written back separates items the same way, so saving and reading again keeps
+    the texts as they were.
+*/
+juce::StringArray withoutSeparatorBlanks (juce::StringArray args)
+{
+    for (int i = 1; i < args.size(); ++i)
+        if (args[i].startsWithChar (' '))
+            args.set (i, args[i].substring (1));
+
+    return args;
+}
+
 /** One identifier of the text as the dispatch hands it to the code that applies it. */
 struct IdentifierCall
 {
@@ -370,13 +384,13 @@ const IdentifierEntry identifierTable[] = {
     { "bundle", [] (const IdentifierCall& c, const juce::Identifier&)
       { setImportFiles (c.args, c.widgetTree, "bundle"); } },
     { "popupPrefix", [] (const IdentifierCall& c, const juce::Identifier&)
-      { setAffixProperty (c.args, c.widgetTree, c.matchName, true); } },
+      { setAffixProperty (withoutSeparatorBlanks (c.args), c.widgetTree, c.matchName, true); } },
     { "popupPostfix", [] (const IdentifierCall& c, const juce::Identifier&)
-      { setAffixProperty (c.args, c.widgetTree, c.matchName, true); } },
+      { setAffixProperty (withoutSeparatorBlanks (c.args), c.widgetTree, c.matchName, true); } },
     { "valuePrefix", [] (const IdentifierCall& c, const juce::Identifier&)
-      { setAffixProperty (c.args, c.widgetTree, c.matchName, false); } },
+      { setAffixProperty (withoutSeparatorBlanks (c.args), c.widgetTree, c.matchName, false); } },
     { "valuePostfix", [] (const IdentifierCall& c, const juce::Identifier&)
-      { setAffixProperty (c.args, c.widgetTree, c.matchName, false); } },
+      { setAffixProperty (withoutSeparatorBlanks (c.args), c.widgetTree, c.matchName, false); } },
 
     // setters of the channel, list and grid-label identifiers
     { "channel", [] (const IdentifierCall& c, const juce::Identifier&)

@@ -1,6 +1,7 @@
 #include "ChangeRecorder.h"
 #include "PropertyKindDescription.h"
 #include "model/ChannelIdentifiers.h"
+#include "model/DeclarationTextGenerator.h"
 #include "model/IdentifierDispatch.h"
 #include "model/TextIdentifiers.h"
 #include "model/VelmoraIdentifiers.h"
@@ -411,17 +412,21 @@ TEST (Affixes, AnEmptyIdentifierWritesNothing)
 }
 
 //==============================================================================
+namespace
+{
+/** A declaration's identifiers on a node of the type, and the value they give the property. */
+struct DispatchCase
+{
+    const char* type;
+    const char* identifiers;
+    juce::Identifier property;
+    juce::var expected;
+};
+} // namespace
+
 TEST (SettersThroughDispatch, DeclarationTextReachesTheSetters)
 {
-    struct Case
-    {
-        const char* type;
-        const char* identifiers;
-        juce::Identifier property;
-        juce::var expected;
-    };
-
-    const Case cases[] = {
+    const DispatchCase cases[] = {
         { "label", "text(\"Hello, world\")", VelmoraIds::text, arrayOf ({ "Hello", "world" }) },
         { "label", "text(\"Hello, world\")", VelmoraIds::comborange, 2 },
         { "button", "button text(\"Push\")", VelmoraIds::text, arrayOf ({ "Push", "Push" }) },
@@ -454,5 +459,40 @@ TEST (SettersThroughDispatch, DeclarationTextReachesTheSetters)
 
         SCOPED_TRACE (juce::String (c.type) + " " + c.identifiers);
         EXPECT_EQ (describeProperty (node, c.property), describe (c.expected));
+    }
+}
+
+// The texts of an affix list are what stands between their quotes, whichever item they are, and
+// the declaration text written back reads as the same texts again.
+TEST (SettersThroughDispatch, AffixListItemsAreTheirQuotedTextsAndSurviveWritingBack)
+{
+    const DispatchCase cases[] = {
+        { "xypad", "valuePostfix(\"Hz\", \"dB\")", VelmoraIds::valuePostfix, arrayOf ({ "Hz", "dB" }) },
+        { "xypad", "valuePrefix(\"x=\",\"y=\")", VelmoraIds::valuePrefix, arrayOf ({ "x=", "y=" }) },
+        { "xypad", "valuePostfix(\" Hz\", \" dB\")", VelmoraIds::valuePostfix, arrayOf ({ " Hz", " dB" }) },
+        { "hrange", "popupPrefix(\"from \", \"to \")", VelmoraIds::popupPrefix, arrayOf ({ "from ", "to " }) },
+        { "hrange", "popupPostfix(\"Hz\\n\", \"\\tdB\")", VelmoraIds::popupPostfix, arrayOf ({ "Hz\n", "\tdB" }) },
+        { "rslider", "valuePostfix(\" Hz\")", VelmoraIds::valuePostfix, arrayOf ({ " Hz" }) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.type) + " " + c.identifiers);
+        auto node = nodeOfType (c.type);
+        applyIdentifiers (node, c.identifiers);
+        EXPECT_EQ (describeProperty (node, c.property), describe (c.expected));
+
+        // Written back and read again, twice: no blank is gained on the way (the declaration
+        // text keeps only the first popup affix, so only value affixes go round).
+        const auto writtenBackWhole = c.property == VelmoraIds::valuePrefix || c.property == VelmoraIds::valuePostfix;
+
+        for (int round = 0; writtenBackWhole && round < 2; ++round)
+        {
+            const auto written = makeIdentifierText (node, c.property.toString());
+            auto again = nodeOfType (c.type);
+            applyIdentifiers (again, written);
+            EXPECT_EQ (describeProperty (again, c.property), describe (c.expected)) << written;
+            node = again;
+        }
     }
 }
