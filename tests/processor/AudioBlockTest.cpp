@@ -90,6 +90,23 @@ TEST_F (AudioBlocks, MidiReachesTheEngineAtItsSamplePosition)
     }
 }
 
+TEST_F (AudioBlocks, MidiStampedOutsideTheBlockNeverReachesTheEngine)
+{
+    // A host may hand a block events stamped before it or past its end; they belong to no sample of it.
+    for (const int position : { -1, -40, 64, 65, 200 })
+    {
+        auto processor = compiled (midiGateOrchestra);
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), position);
+        processor->processBlock (buffer, midi);
+
+        const auto output = renderInBlocks (*processor, 1024, 64);
+        EXPECT_EQ (buffer.getMagnitude (0, 0, 64), 0.0f) << "note at " << position;
+        EXPECT_EQ (output.getMagnitude (0, 0, 1024), 0.0f) << "note at " << position;
+    }
+}
+
 TEST_F (AudioBlocks, PendingMidiBeyondTheEngineReadBufferIsKeptForTheNextRead)
 {
     auto processor = compiled (noteCountingOrchestra, "i 2 0 3600");
