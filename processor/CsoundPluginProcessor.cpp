@@ -269,7 +269,7 @@ bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, co
         engineOutputChannels = (int) csound->GetNchnls();
         sampleIndex = ksmps;
         engineFinished = false;
-        transportChannels.attach (*csound);
+        transportChannels.attach (csound->GetCsound());
         suspendedAfterPerformance = false;
 
         csound->Message ("%s", getVersionMessage().toRawUTF8());

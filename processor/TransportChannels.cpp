@@ -2,7 +2,7 @@
 
 #include "model/VelmoraIdentifiers.h"
 
-void TransportChannels::attach (Csound& csound)
+void TransportChannels::attach (CSOUND* engine)
 {
     const juce::String* const names[]{ &VelmoraChannels::HOST_BPM, &VelmoraChannels::TIME_IN_SECONDS, &VelmoraChannels::IS_PLAYING,
                                        &VelmoraChannels::IS_RECORDING, &VelmoraChannels::HOST_PPQ_POS, &VelmoraChannels::TIME_IN_SAMPLES,
@@ -13,7 +13,7 @@ void TransportChannels::attach (Csound& csound)
     {
         MYFLT* value = nullptr;
 
-        if (csound.GetChannelPtr (value, names[i]->toRawUTF8(), CSOUND_CONTROL_CHANNEL | CSOUND_INPUT_CHANNEL | CSOUND_OUTPUT_CHANNEL) != CSOUND_SUCCESS)
+        if (csoundGetChannelPtr (engine, &value, names[i]->toRawUTF8(), CSOUND_CONTROL_CHANNEL | CSOUND_INPUT_CHANNEL | CSOUND_OUTPUT_CHANNEL) != CSOUND_SUCCESS)
             value = nullptr;
 
         values[i] = value;
@@ -23,14 +23,14 @@ void TransportChannels::attach (Csound& csound)
 void TransportChannels::write (const juce::AudioPlayHead::PositionInfo& position) const noexcept
 {
     const auto signature = position.getTimeSignature().orFallback (juce::AudioPlayHead::TimeSignature{});
-    const MYFLT written[]{ position.getBpm().orFallback (120.0),
-                           position.getTimeInSeconds().orFallback (0.0),
-                           position.getIsPlaying() ? 1.0 : 0.0,
-                           position.getIsRecording() ? 1.0 : 0.0,
-                           position.getPpqPosition().orFallback (0.0),
-                           (MYFLT) position.getTimeInSamples().orFallback (0),
-                           (MYFLT) signature.denominator,
-                           (MYFLT) signature.numerator };
+    MYFLT written[]{ position.getBpm().orFallback (120.0),
+                     position.getTimeInSeconds().orFallback (0.0),
+                     position.getIsPlaying() ? 1.0 : 0.0,
+                     position.getIsRecording() ? 1.0 : 0.0,
+                     position.getPpqPosition().orFallback (0.0),
+                     (MYFLT) position.getTimeInSamples().orFallback (0),
+                     (MYFLT) signature.denominator,
+                     (MYFLT) signature.numerator };
 
     for (size_t i = 0; i < values.size(); ++i)
         if (auto* value = values[i])

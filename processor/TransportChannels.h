@@ -3,7 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
-#include <csound.hpp>
+#include <csound.h>
 
 /** The eight host transport channels of one engine ("HOST_BPM", "TIME_IN_SECONDS", "IS_PLAYING",
     "IS_RECORDING", "HOST_PPQ_POS", "TIME_IN_SAMPLES", "TIME_SIG_DENOM", "TIME_SIG_NUM").
@@ -18,7 +18,7 @@ public:
         thread, with the audio callback held off. A name the instrument already uses for another
         kind of channel is left alone and never written.
     */
-    void attach (Csound& csound);
+    void attach (CSOUND* engine);
 
     /** Forgets the storage of an engine that is going; nothing is written until the next attach. */
     void detach() noexcept { values = {}; }
