@@ -91,7 +91,9 @@ std::unique_ptr<Csound> compileBare (const juce::File& document)
 }
 } // namespace
 
-/** Document load (read, parse, compile, channels, parameters) against the bare engine compile. */
+/** Document load (read, parse, compile, channels, parameters) against the bare engine compile.
+    Only the construction of each is timed, not the teardown of the processor or the engine.
+*/
 static void BM_ScaleDocumentLoadAgainstBareCompile (benchmark::State& state)
 {
     const auto document = writeScaleDocument ((int) state.range (0));
@@ -99,10 +101,17 @@ static void BM_ScaleDocumentLoadAgainstBareCompile (benchmark::State& state)
 
     for (auto _ : state)
     {
+        std::unique_ptr<ScaleProcessor> processor;
         const auto load = secondsOf ([&]
-                                     { benchmark::DoNotOptimize (loadScaleDocument (document)); });
+                                     { processor = loadScaleDocument (document); });
+        benchmark::DoNotOptimize (processor.get());
+        processor = nullptr;
+
+        std::unique_ptr<Csound> engine;
         reference += secondsOf ([&]
-                                { compileBare (document); });
+                                { engine = compileBare (document); });
+        engine = nullptr;
+
         subject += load;
         state.SetIterationTime (load);
     }
@@ -286,7 +295,7 @@ static void BM_ScaleProcessBlockAgainstBareLoop (benchmark::State& state)
     reportRatio (state, subject, reference);
 }
 
-BENCHMARK (BM_ScaleDocumentLoadAgainstBareCompile)->Arg (100)->Arg (1000)->Arg (10000)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_ScaleDocumentLoadAgainstBareCompile)->Arg (100)->Arg (1000)->Arg (10000)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (BM_ScaleEditorBuildAgainstLoad)->Arg (100)->Arg (1000)->Arg (10000)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_ScalePollingTickWithGesturesAgainstWithout)->Arg (100)->Arg (1000)->Arg (10000)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (20);
 BENCHMARK (BM_ScaleProcessBlockAgainstBareLoop)->Arg (100)->Arg (1000)->Arg (10000)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (20000);

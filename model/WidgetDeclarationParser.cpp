@@ -11,6 +11,9 @@
 #include "defaults/TableDefaults.h"
 #include "defaults/TextWidgetDefaults.h"
 
+#include <iterator>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace
@@ -248,13 +251,13 @@ const TypeEntry typeTable[] = {
       { setHostWordDefaults (w, word); } },
 };
 
-TypeDefaults findTypeDefaults (const juce::String& typeWord)
+int findTypeIndex (const juce::String& typeWord)
 {
-    for (const auto& entry : typeTable)
-        if (typeWord == entry.typeWord)
-            return entry.setDefaults;
+    for (int i = 0; i < (int) std::size (typeTable); ++i)
+        if (typeWord == typeTable[i].typeWord)
+            return i;
 
-    return nullptr;
+    return -1;
 }
 
 /** The line's first token: up to the first blank outside double quotes, quotes kept. */
@@ -263,27 +266,251 @@ juce::String firstToken (const juce::String& line)
     const auto start = line.getCharPointer();
     return juce::String (start, findOutsideQuotes (start, ' '));
 }
-} // namespace
 
-void parseWidgetDeclaration (juce::ValueTree widgetTree, const juce::String& declarationLine, int lineIndex)
+/** Everything a line's node receives before its identifiers, written row by row. */
+void writeDefaultsOneByOne (juce::ValueTree widgetTree, const juce::String& typeWord, bool lineIsEmpty, TypeDefaults setDefaults, int lineIndex)
 {
     writeCommonDefaults (widgetTree, lineIndex);
 
-    // Any non-empty line has a first token, empty when the line starts with a blank.
-    const auto typeWord = firstToken (declarationLine).trim();
-
-    if (declarationLine.isNotEmpty())
+    if (! lineIsEmpty)
         setWidgetProperty (widgetTree, VelmoraIds::type, typeWord);
 
     setWidgetProperty (widgetTree, VelmoraIds::widgetArray, juce::String());
 
-    if (const auto setDefaults = findTypeDefaults (typeWord))
+    if (setDefaults != nullptr)
         setDefaults (widgetTree, lineIndex, typeWord);
     else
         setWidgetProperty (widgetTree, VelmoraIds::type, typeWord);
+}
+
+/** What writeDefaultsOneByOne leaves in an empty node for one type word, kept once per process:
+    writing a node from it costs one property set per property instead of the ~90 rows, their
+    texts and the repeated writes. Values that carry the line index ("lineNumber", default names
+    and channels) are kept as the text before the index.
+
+    It is made by writing the defaults twice, at two line indices, and comparing: a property whose
+    values differ must be the index itself or a text (or a list of texts) ending in it after the
+    same beginning; anything else, or a different order, leaves the template unusable, and that
+    type is written row by row.
+*/
+class DefaultsTemplate
+{
+public:
+    DefaultsTemplate (const juce::String& typeWord, TypeDefaults setDefaults)
+    {
+        juce::ValueTree first ("DefaultsTemplate"), second ("DefaultsTemplate");
+        writeDefaultsOneByOne (first, typeWord, false, setDefaults, firstSample);
+        writeDefaultsOneByOne (second, typeWord, false, setDefaults, secondSample);
+
+        if (first.getNumProperties() != second.getNumProperties())
+            return;
+
+        for (int i = 0; i < first.getNumProperties(); ++i)
+        {
+            const auto name = first.getPropertyName (i);
+
+            if (name != second.getPropertyName (i))
+                return;
+
+            Entry entry{ name, {}, {} };
+
+            if (! describe (first.getProperty (name), second.getProperty (name), entry))
+                return;
+
+            entries.push_back (std::move (entry));
+        }
+
+        usable = true;
+    }
+
+    bool isUsable() const noexcept { return usable; }
+
+    /** True when none of the node's properties is one the template writes, so that writing it
+        gives the same order and values as writing the rows.
+    */
+    bool canWriteOver (const juce::ValueTree& widgetTree) const
+    {
+        for (int i = 0; i < widgetTree.getNumProperties(); ++i)
+            for (const auto& entry : entries)
+                if (entry.name == widgetTree.getPropertyName (i))
+                    return false;
+
+        return true;
+    }
+
+    void write (juce::ValueTree& widgetTree, int lineIndex) const
+    {
+        const juce::String index (lineIndex);
+
+        for (const auto& entry : entries)
+        {
+            if (entry.elements.empty())
+            {
+                widgetTree.setProperty (entry.name, valueOf (entry.value, index, lineIndex), nullptr);
+                continue;
+            }
+
+            // A list of its own for every node: lists are changed in place elsewhere.
+            juce::var list;
+
+            for (const auto& element : entry.elements)
+                list.append (valueOf (element, index, lineIndex));
+
+            widgetTree.setProperty (entry.name, list, nullptr);
+        }
+    }
+
+private:
+    static constexpr int firstSample = 7919, secondSample = 104729;
+
+    enum class Kind
+    {
+        constant,
+        lineIndex,
+        textBeforeLineIndex
+    };
+
+    struct Value
+    {
+        Kind kind = Kind::constant;
+        juce::var value; // the constant, or the text before the index
+    };
+
+    struct Entry
+    {
+        juce::Identifier name;
+        Value value;
+        std::vector<Value> elements; // for a list: its elements; empty otherwise
+    };
+
+    static juce::var valueOf (const Value& value, const juce::String& index, int lineIndex)
+    {
+        switch (value.kind)
+        {
+            case Kind::lineIndex:
+                return lineIndex;
+            case Kind::textBeforeLineIndex:
+                return value.value.toString() + index;
+            case Kind::constant:
+                break;
+        }
+
+        return value.value;
+    }
+
+    /** How a single (non-list) value written at the two sample indices depends on the index. */
+    static bool describeSingle (const juce::var& first, const juce::var& second, Value& result)
+    {
+        if (first.isArray() || second.isArray() || first.isObject() || first.isBinaryData() || first.isMethod())
+            return false;
+
+        if (first.equalsWithSameType (second))
+        {
+            result = { Kind::constant, first };
+            return true;
+        }
+
+        if (first.isInt() && second.isInt() && (int) first == firstSample && (int) second == secondSample)
+        {
+            result = { Kind::lineIndex, {} };
+            return true;
+        }
+
+        if (! first.isString() || ! second.isString())
+            return false;
+
+        const auto firstText = first.toString(), secondText = second.toString();
+        const juce::String firstIndex (firstSample), secondIndex (secondSample);
+
+        if (! firstText.endsWith (firstIndex) || ! secondText.endsWith (secondIndex))
+            return false;
+
+        const auto before = firstText.dropLastCharacters (firstIndex.length());
+
+        if (before != secondText.dropLastCharacters (secondIndex.length()))
+            return false;
+
+        result = { Kind::textBeforeLineIndex, before };
+        return true;
+    }
+
+    static bool describe (const juce::var& first, const juce::var& second, Entry& entry)
+    {
+        const auto* firstList = first.getArray();
+        const auto* secondList = second.getArray();
+
+        if (firstList == nullptr && secondList == nullptr)
+            return describeSingle (first, second, entry.value);
+
+        // An empty list could not be told apart from a single value when written again.
+        if (firstList == nullptr || secondList == nullptr || firstList->size() != secondList->size() || firstList->isEmpty())
+            return false;
+
+        for (int i = 0; i < firstList->size(); ++i)
+        {
+            Value element;
+
+            if (! describeSingle (firstList->getReference (i), secondList->getReference (i), element))
+                return false;
+
+            entry.elements.push_back (std::move (element));
+        }
+
+        return true;
+    }
+
+    std::vector<Entry> entries;
+    bool usable = false;
+};
+
+/** The template of one entry of the type table, made the first time a line of that type is parsed. */
+const DefaultsTemplate& templateFor (int typeIndex)
+{
+    struct Slot
+    {
+        std::once_flag made;
+        std::unique_ptr<DefaultsTemplate> defaults;
+    };
+
+    static Slot slots[std::size (typeTable)];
+    auto& slot = slots[typeIndex];
+    std::call_once (slot.made, [&]
+                    { slot.defaults = std::make_unique<DefaultsTemplate> (typeTable[typeIndex].typeWord, typeTable[typeIndex].setDefaults); });
+    return *slot.defaults;
+}
+} // namespace
+
+void parseWidgetDeclaration (juce::ValueTree widgetTree, const juce::String& declarationLine, int lineIndex)
+{
+    // Any non-empty line has a first token, empty when the line starts with a blank.
+    const auto typeWord = firstToken (declarationLine).trim();
+    const auto typeIndex = findTypeIndex (typeWord);
+    const auto* defaults = typeIndex >= 0 ? &templateFor (typeIndex) : nullptr;
+
+    if (defaults != nullptr && defaults->isUsable() && defaults->canWriteOver (widgetTree))
+        defaults->write (widgetTree, lineIndex);
+    else
+        writeDefaultsOneByOne (widgetTree, typeWord, declarationLine.isEmpty(), typeIndex >= 0 ? typeTable[typeIndex].setDefaults : nullptr, lineIndex);
 
     // The line's own word is skipped, not the node's "type": the two differ for a renamed type.
     applyIdentifiers (widgetTree, declarationLine, typeWord);
+}
+
+void writeWidgetDefaultsOneByOne (juce::ValueTree widgetTree, const juce::String& declarationLine, int lineIndex)
+{
+    const auto typeWord = firstToken (declarationLine).trim();
+    const auto typeIndex = findTypeIndex (typeWord);
+    writeDefaultsOneByOne (widgetTree, typeWord, declarationLine.isEmpty(), typeIndex >= 0 ? typeTable[typeIndex].setDefaults : nullptr, lineIndex);
+}
+
+juce::StringArray getDeclarationTypeWords()
+{
+    juce::StringArray words;
+
+    for (const auto& entry : typeTable)
+        words.add (entry.typeWord);
+
+    return words;
 }
 
 juce::ValueTree parseFormDeclaration (const juce::String& line)

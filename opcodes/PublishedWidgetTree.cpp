@@ -16,20 +16,44 @@ PublishedWidgetTree::~PublishedWidgetTree()
     retired.clear();
 }
 
-void PublishedWidgetTree::attach (juce::ValueTree liveTree)
+void PublishedWidgetTree::followTree (juce::ValueTree liveTree)
 {
     if (live != liveTree)
     {
         live.removeListener (this);
         live = liveTree;
         live.addListener (this);
+        stale = true;
     }
+}
 
-    publish();
+void PublishedWidgetTree::attach (juce::ValueTree liveTree)
+{
+    followTree (liveTree);
+
+    // Every change of the live tree marks it stale, so an unmarked tree is the published copy.
+    if (stale || current.load() == nullptr)
+        publish();
+}
+
+void PublishedWidgetTree::follow (juce::ValueTree liveTree)
+{
+    followTree (liveTree);
+    stale = true;
+    copyOwed = true;
+    triggerAsyncUpdate();
+}
+
+void PublishedWidgetTree::liveTreeChanged()
+{
+    stale = true;
+    triggerAsyncUpdate();
 }
 
 void PublishedWidgetTree::publish()
 {
+    stale = false;
+    copyOwed = false;
     auto fresh = std::make_unique<juce::ValueTree> (live.createCopy());
 
     if (auto* old = current.exchange (fresh.release()))
@@ -59,7 +83,10 @@ void PublishedWidgetTree::timerCallback()
 void PublishedWidgetTree::handleAsyncUpdate()
 {
     appendHandedOverWidgets();
-    publish();
+
+    // A tree published since the change (a loader's last attach) is not copied again.
+    if (stale)
+        publish();
 }
 
 void PublishedWidgetTree::appendHandedOverWidgets()
@@ -120,8 +147,17 @@ bool PublishedWidgetTree::hasWidgetWithChannel (const juce::String& channel) con
 }
 
 //==============================================================================
+const PublishedWidgetTree& PublishedWidgetTree::Reader::publishedIfStale (const PublishedWidgetTree& owner)
+{
+    // Only the message thread copies; other threads never allocate here and read the last copy.
+    if (owner.copyOwed.load() && juce::MessageManager::existsAndIsCurrentThread())
+        const_cast<PublishedWidgetTree&> (owner).publish();
+
+    return owner;
+}
+
 PublishedWidgetTree::Reader::Reader (const PublishedWidgetTree& ownerToRead) noexcept
-    : owner (ownerToRead)
+    : owner (publishedIfStale (ownerToRead))
 {
     owner.readers.fetch_add (1);
     tree = owner.current.load();

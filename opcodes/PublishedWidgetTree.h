@@ -25,8 +25,17 @@ public:
     PublishedWidgetTree();
     ~PublishedWidgetTree() override;
 
-    /** Follows the live tree from now on and publishes a copy of it (message thread). */
+    /** Follows the live tree from now on and publishes a copy of it, unless the published copy
+        already holds the tree as it is (message thread).
+    */
     void attach (juce::ValueTree liveTree);
+
+    /** Follows the live tree from now on without copying it yet (message thread): the copy is made
+        by the next attach or publish, by the first reader on the message thread, or at the message
+        thread's next turn, whichever comes first. Until then other threads read the previous copy.
+        A loader that attaches again once it has finished changing the tree copies it only once.
+    */
+    void follow (juce::ValueTree liveTree);
 
     /** Publishes a copy of the live tree now (message thread). */
     void publish();
@@ -45,6 +54,8 @@ public:
         juce::ValueTree findWidget (const char* channel) const;
 
     private:
+        static const PublishedWidgetTree& publishedIfStale (const PublishedWidgetTree& owner);
+
         const PublishedWidgetTree& owner;
         const juce::ValueTree* tree;
 
@@ -61,17 +72,23 @@ public:
     juce::ValueTree getLiveTree() const { return live; }
 
 private:
-    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { triggerAsyncUpdate(); }
-    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { triggerAsyncUpdate(); }
-    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { triggerAsyncUpdate(); }
-    void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override { triggerAsyncUpdate(); }
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { liveTreeChanged(); }
+    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { liveTreeChanged(); }
+    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { liveTreeChanged(); }
+    void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override { liveTreeChanged(); }
+    void liveTreeChanged();
     void handleAsyncUpdate() override;
     void timerCallback() override;
 
     void appendHandedOverWidgets();
     void reclaim();
+    void followTree (juce::ValueTree liveTree);
 
     juce::ValueTree live;
+    // Written on the message thread: stale while the published copy may differ from the live
+    // tree; copyOwed from a follow until the next copy, which the first reader there makes.
+    bool stale = true;
+    std::atomic<bool> copyOwed{ false };
     std::atomic<juce::ValueTree*> current{ nullptr };
     mutable std::atomic<int> readers{ 0 };
     std::vector<std::unique_ptr<juce::ValueTree>> retired;

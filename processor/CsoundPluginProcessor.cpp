@@ -219,8 +219,10 @@ bool CsoundPluginProcessor::SetupAndCompile (const juce::File& fileToCompile, co
     csound->SetKillGraphCallback (killGraphCallback);
     csound->SetExitGraphCallback (exitGraphCallback);
 
-    // Made before compiling, so that opcodes in the orchestra's global code find them.
-    createCsoundGlobals (getWidgetTreeForEngine());
+    // Made before compiling, so that opcodes in the orchestra's global code find them. The widget
+    // copy waits for the channel initialisation, which changes the tree again and copies it once
+    // (opcodes reading it during the compile make it at once).
+    createCsoundGlobals (getWidgetTreeForEngine(), false);
 
     csound->SetOption ("-n");
     csound->SetOption (wantsDisplays ? "--displays" : "-d");
@@ -335,7 +337,7 @@ void CsoundPluginProcessor::resetCsound()
     editorBeingDeleted (getActiveEditor());
 }
 
-void CsoundPluginProcessor::createCsoundGlobals (juce::ValueTree widgetTree)
+void CsoundPluginProcessor::createCsoundGlobals (juce::ValueTree widgetTree, bool copyWidgetsNow)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
@@ -346,7 +348,10 @@ void CsoundPluginProcessor::createCsoundGlobals (juce::ValueTree widgetTree)
         createPointerGlobal (*csound, jsonStateGlobalName, new std::string (keptJsonStateText));
 
     // Opcodes read the copy of the widget tree that the message thread publishes, never the tree itself.
-    publishedWidgetTree.attach (widgetTree);
+    if (copyWidgetsNow)
+        publishedWidgetTree.attach (widgetTree);
+    else
+        publishedWidgetTree.follow (widgetTree);
 
     if (csound->QueryGlobalVariable (widgetTreeGlobalName) == nullptr)
     {

@@ -50,9 +50,10 @@ public:
     void resetCsound();
 
     /** Creates the engine global variables that are missing: the JSON state text, the handle to the
-        widget tree and the widget-update queue.
+        widget tree and the widget-update queue. The opcodes' copy of the widget tree is made now,
+        or, with copyWidgetsNow false, when first read on the message thread or at the next call.
     */
-    void createCsoundGlobals (juce::ValueTree widgetTree);
+    void createCsoundGlobals (juce::ValueTree widgetTree, bool copyWidgetsNow = true);
 
     /** Passes the "#define" lines of the document's widget section to the engine as macro options. */
     void setMacroOptions (const juce::String& documentText);

@@ -101,6 +101,16 @@ juce::String joinContinuedLines (const juce::StringArray& lines, int i)
     return text + lines[j];
 }
 
+/** True when the first character of the text that is neither a blank nor a tab is "{". */
+bool startsWithBrace (const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p != ' ' && *p != '\t')
+            return *p == '{';
+
+    return false;
+}
+
 /** The text inside the line's first channel("..."), empty when it has none. */
 juce::String firstNamedChannel (const juce::String& text)
 {
@@ -147,12 +157,12 @@ void addWidgetArrayCopies (juce::ValueTree& widgetTree, const juce::ValueTree& n
 
 bool hasClosingBrace (const juce::StringArray& lines, int index)
 {
-    return lines[index].contains ("}");
+    return lines[index].containsChar ('}');
 }
 
 bool opensBraceBlock (const juce::StringArray& lines, int index)
 {
-    return lines[index].contains ("{") || lines[index + 1].removeCharacters (" \t").startsWith ("{");
+    return lines[index].containsChar ('{') || startsWithBrace (lines[index + 1]);
 }
 
 juce::int64 measureWidgetSection (const juce::StringArray& lines)
@@ -207,10 +217,10 @@ WidgetSectionSettings parseWidgetSection (const juce::StringArray& lines,
         const auto namedChannel = firstNamedChannel (text);
         juce::ValueTree scratch (namedChannel.isNotEmpty() ? juce::Identifier (namedChannel) : scratchType);
 
-        if (text.contains ("{"))
+        if (text.containsChar ('{'))
             scratch.setProperty (VelmoraIds::containsOpeningCurlyBracket, 1, nullptr);
 
-        if (text.contains ("}"))
+        if (text.containsChar ('}'))
             scratch.setProperty (VelmoraIds::containsClosingCurlyBracket, 1, nullptr);
 
         if (text.containsChar (';') && ! text.contains ("svgElement") && ! text.contains ("populate"))
@@ -225,13 +235,18 @@ WidgetSectionSettings parseWidgetSection (const juce::StringArray& lines,
         parseWidgetDeclaration (scratch, text.trimCharactersAtStart (" \t") + commentTail, i);
 
         const auto channel = getWidgetStringProperty (scratch, VelmoraIds::channel);
-        const auto nodeType = channel.isNotEmpty() ? juce::Identifier (channel) : juce::Identifier ("WidgetFromLine_" + juce::String (i));
         auto node = scratch;
 
-        if (scratch.getType() != nodeType)
+        // Compared as text first: the node's type is nearly always the channel already.
+        if (channel.isEmpty() || channel != scratch.getType().toString())
         {
-            node = juce::ValueTree (nodeType);
-            node.copyPropertiesFrom (scratch, nullptr);
+            const auto nodeType = channel.isNotEmpty() ? juce::Identifier (channel) : juce::Identifier ("WidgetFromLine_" + juce::String (i));
+
+            if (scratch.getType() != nodeType)
+            {
+                node = juce::ValueTree (nodeType);
+                node.copyPropertiesFrom (scratch, nullptr);
+            }
         }
 
         if (hasClosingBrace (lines, i) && ! parents.isEmpty())
@@ -254,7 +269,8 @@ WidgetSectionSettings parseWidgetSection (const juce::StringArray& lines,
         if (type == VelmoraTypes::form)
             readFormSettings (node, settings);
 
-        setWidgetStringProperty (node, juce::Identifier ("precedingCharacters"),
+        static const juce::Identifier precedingCharacters ("precedingCharacters");
+        setWidgetStringProperty (node, precedingCharacters,
                                  type.isNotEmpty() && text.contains (type) ? text.upToFirstOccurrenceOf (type, false, false) : juce::String());
 
         if (getWidgetStringProperty (node, VelmoraIds::mode) == "resize" && type == VelmoraTypes::combobox)
@@ -268,7 +284,7 @@ WidgetSectionSettings parseWidgetSection (const juce::StringArray& lines,
         if (name.isNotEmpty())
             widgetTree.appendChild (node, nullptr);
 
-        if (opensBraceBlock (lines, i) && ! text.removeCharacters (" \t").startsWith ("{"))
+        if (opensBraceBlock (lines, i) && ! startsWithBrace (text))
         {
             parents.add (name);
 

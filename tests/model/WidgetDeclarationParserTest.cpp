@@ -1,3 +1,4 @@
+#include "model/IdentifierDispatch.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetDeclarationParser.h"
 #include "model/WidgetProperties.h"
@@ -369,5 +370,82 @@ TEST (WidgetDeclarationParser, ParsingIntoAParsedNodeReplacesValuesInPlace)
     auto expected = describeFrom (parsed ("rslider bounds(1, 2, 3, 4) value(0.75)", 1), 0);
     expected.add ("my_extra = array [text \"1\"]");
     EXPECT_EQ (joined (describeFrom (node, 0)), joined (expected));
+}
+
+//==============================================================================
+// A parsed line's node holds exactly what writing the defaults row by row and then applying the
+// line's identifiers gives: every property in the same place, with the same kind and value, for
+// every type word and at line indices of any length and sign.
+juce::ValueTree writtenRowByRow (const juce::String& line, int lineIndex, const juce::Identifier& type = "WidgetFromLine")
+{
+    juce::ValueTree node (type);
+    writeWidgetDefaultsOneByOne (node, line, lineIndex);
+    applyIdentifiers (node, line, line.upToFirstOccurrenceOf (" ", false, false).trim());
+    return node;
+}
+
+TEST (WidgetDeclarationParser, EveryTypeWordParsesAsItsRowsWrittenOneByOne)
+{
+    const auto words = getDeclarationTypeWords();
+    ASSERT_TRUE (words.contains ("rslider") && words.contains ("form") && words.contains ("hosttime"));
+
+    for (const auto& word : words)
+    {
+        for (const auto lineIndex : { 0, 1, 9, 10, 57, 7919, 104729, 2147483647, -1, -99 })
+        {
+            for (const auto& line : { word, word + " bounds(1, 2, 3, 4) text(\"a\", \"b\")", word + " channel(\"gain\") range(0, 10, 2)" })
+            {
+                juce::ValueTree node ("WidgetFromLine");
+                parseWidgetDeclaration (node, line, lineIndex);
+                EXPECT_EQ (joined (describeFrom (node, 0)), joined (describeFrom (writtenRowByRow (line, lineIndex), 0)))
+                    << line << " at line " << lineIndex;
+            }
+        }
+    }
+}
+
+TEST (WidgetDeclarationParser, NodesThatAlreadyHoldPropertiesParseAsRowsWrittenOverThem)
+{
+    for (const auto* earlier : { "containsOpeningCurlyBracket", "name", "channel" })
+    {
+        juce::ValueTree node ("WidgetFromLine"), expected ("WidgetFromLine");
+        node.setProperty (earlier, 1, nullptr);
+        expected.setProperty (earlier, 1, nullptr);
+
+        parseWidgetDeclaration (node, "hslider bounds(1, 2, 3, 4)", 12);
+        writeWidgetDefaultsOneByOne (expected, "hslider bounds(1, 2, 3, 4)", 12);
+        applyIdentifiers (expected, "hslider bounds(1, 2, 3, 4)", "hslider");
+
+        EXPECT_EQ (joined (describeFrom (node, 0)), joined (describeFrom (expected, 0))) << earlier;
+    }
+}
+
+// Nodes of the same type word share no list: a list changed in place on one node (as the table
+// and colour code does) leaves every other node, and every later parse, as it was.
+TEST (WidgetDeclarationParser, NodesOfOneTypeShareNoListsOrValues)
+{
+    for (const auto* word : { "xypad", "hrange", "gentable", "table", "rslider" })
+    {
+        const auto first = parsed (word, 3);
+        const auto second = parsed (word, 3);
+        const auto untouched = describeFrom (second, 0);
+
+        for (int i = 0; i < first.getNumProperties(); ++i)
+        {
+            const auto id = first.getPropertyName (i);
+
+            if (auto* list = first.getProperty (id).getArray())
+            {
+                EXPECT_NE (list, second.getProperty (id).getArray()) << word << ": " << id.toString();
+                list->set (0, "changed in place");
+                list->add ("added in place");
+            }
+        }
+
+        juce::ValueTree (first).setProperty (Ids::name, "renamed", nullptr);
+
+        EXPECT_EQ (joined (describeFrom (second, 0)), joined (untouched)) << word;
+        EXPECT_EQ (joined (describeFrom (parsed (word, 3), 0)), joined (untouched)) << word;
+    }
 }
 } // namespace
