@@ -102,9 +102,6 @@ public:
     /** The first holder whose parameterId equals the text exactly, or null. */
     VelmoraPluginParameter* findPluginParameter (const juce::String& parameterId) const;
 
-    /** Hands the value to the widget in "queue" mode (message thread only) and writes the channel. */
-    void sendParameterValue (const juce::String& channel, float value, juce::ValueTree widgetNode);
-
     /** 0 "queue", 1 "polling", 2 any other mode; any thread may read it. */
     int getGuiMode() const noexcept { return guiMode.load(); }
 

@@ -325,17 +325,6 @@ void VelmoraPluginProcessor::setStateParameters (const juce::String& parameterId
             setInsideGesture (*holder, widgetValue);
 }
 
-void VelmoraPluginProcessor::sendParameterValue (const juce::String& channel, float value, juce::ValueTree widgetNode)
-{
-    // Off the message thread the tree is left alone; the channel still carries the value.
-    if (getGuiMode() == 0 && juce::MessageManager::existsAndIsCurrentThread())
-        juce::MessageManager::callAsync ([widgetNode, channel, value]
-                                         { applyParameterValueToWidget (widgetNode, channel, value); });
-
-    if (csound != nullptr)
-        csound->SetControlChannel (channel.toRawUTF8(), (double) value);
-}
-
 //==============================================================================
 void VelmoraPluginProcessor::updateValueFromChannel (WidgetPollIndex::Entry& entry, bool passToHost)
 {
