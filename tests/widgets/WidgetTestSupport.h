@@ -41,14 +41,16 @@ struct ClickCounter : public juce::Button::Listener
     juce::StringArray clicked;
 };
 
-/** A left-button mouse event at position on the component, pressed at downPosition. */
+/** A mouse event at position on the component, pressed at downPosition, with the left button
+    unless other buttons and keys are given.
+*/
 inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position, juce::Point<float> downPosition,
-                                 int numberOfClicks = 1)
+                                 int numberOfClicks = 1, juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier)
 {
     const auto now = juce::Time::getCurrentTime();
     return { juce::Desktop::getInstance().getMainMouseSource(),
              position,
-             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+             modifiers,
              0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
              &component, &component, now, downPosition, now, numberOfClicks, position != downPosition };
 }

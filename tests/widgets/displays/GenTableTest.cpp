@@ -482,3 +482,138 @@ TEST (GenTable, LongTableWaveformsReachTheirLevelsWithinAPixel)
     EXPECT_NEAR (redRows (zoomed, 100).getStart(), middle - 0.5 * reach, 1.0);
     EXPECT_LE (redRows (zoomed, 300).getLength(), 2);
 }
+
+namespace
+{
+/** A GEN -7 table of four breakpoints (0, 1, 0.5 and 0 at points 0, 256, 512 and 1024) whose change
+    messages are counted.
+*/
+struct BreakpointTable : public juce::ChangeListener
+{
+    BreakpointTable()
+    {
+        view.table.setHandlesFromStatement (statementOf (1024, { "-7", "0", "256", "1", "256", "0.5", "512", "0" }));
+        view.table.addChangeListener (this);
+    }
+
+    ~BreakpointTable() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        view.table.removeChangeListener (this);
+    }
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        if (view.table.changeMessage == "updateFunctionTable")
+            ++updates;
+    }
+
+    /** A press on the handle's middle with the buttons and keys. */
+    void press (int handle, juce::ModifierKeys modifiers)
+    {
+        auto& component = *view.layer().getHandle (handle);
+        const auto middle = component.getLocalBounds().getCentre().toFloat();
+        component.mouseDown (WidgetTestSupport::mouseAt (component, middle, middle, 1, modifiers));
+    }
+
+    std::vector<double> pfields()
+    {
+        std::vector<double> fields;
+
+        for (const auto field : view.table.getHandlePfields())
+            fields.push_back (std::round (field * 1000.0) / 1000.0);
+
+        return fields;
+    }
+
+    TableView view{ -7, ramp (1024, 0.0f, 1.0f) };
+    int updates = 0;
+};
+
+const juce::ModifierKeys rightButton (juce::ModifierKeys::rightButtonModifier);
+const juce::ModifierKeys shiftAndRightButton (juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::shiftModifier);
+
+/** The popup menu on the screen, or null. */
+juce::Component* findOpenMenu()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* window = desktop.getComponent (i); window->getName() == "menu" && window->isVisible())
+            return window;
+
+    return nullptr;
+}
+
+/** The texts of the menu's items. */
+juce::StringArray menuItemTexts (juce::Component& menu)
+{
+    juce::StringArray texts;
+
+    for (auto* item : menu.getChildren())
+        if (auto* handler = item->getAccessibilityHandler(); handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem)
+            texts.add (handler->getTitle());
+
+    return texts;
+}
+} // namespace
+
+// Shift with the right button takes a breakpoint out at once, even one of the fixed ends, and the
+// table hears of it and gives the arguments of what is left.
+TEST (GenTable, ShiftAndTheRightButtonRemoveABreakpointAtOnce)
+{
+    BreakpointTable table;
+    ASSERT_EQ (table.view.layer().getNumHandles(), 4);
+    EXPECT_EQ (table.pfields(), (std::vector<double>{ 0, 0, 256, 1, 256, 0.5, 512, 0 }));
+
+    table.press (1, shiftAndRightButton);
+    EXPECT_EQ (findOpenMenu(), nullptr) << "no menu on the way";
+    WidgetTestSupport::dispatchMessages (50);
+    EXPECT_EQ (table.view.layer().getNumHandles(), 3);
+    EXPECT_EQ (table.pfields(), (std::vector<double>{ 0, 0, 512, 0.5, 512, 0 }));
+    EXPECT_GE (table.updates, 1) << "the table was not told";
+
+    ASSERT_TRUE (table.view.layer().getHandle (0)->isFixed());
+    table.press (0, shiftAndRightButton);
+    EXPECT_EQ (table.view.layer().getNumHandles(), 2);
+}
+
+// The right button alone offers "Delete": chosen, it removes the breakpoint, but never a fixed
+// end; a menu closed without a choice changes nothing.
+TEST (GenTable, TheRightButtonsDeleteRemovesABreakpointButNotAFixedEnd)
+{
+    BreakpointTable table;
+
+    // The menu is answered before the message loop runs again: a menu whose program has no
+    // focused window (as in tests beside others on one display) closes itself on its next timer.
+    const auto chooseDelete = [] (bool choose)
+    {
+        auto* menu = findOpenMenu();
+
+        if (menu == nullptr)
+            return juce::StringArray();
+
+        const auto texts = menuItemTexts (*menu);
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        menu->keyPressed (juce::KeyPress (choose ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey));
+        WidgetTestSupport::dispatchMessages (50);
+        return texts;
+    };
+
+    table.press (2, rightButton);
+    EXPECT_EQ (chooseDelete (false), juce::StringArray{ "Delete" });
+    EXPECT_EQ (table.view.layer().getNumHandles(), 4) << "closed without a choice";
+
+    table.updates = 0;
+    table.press (2, rightButton);
+    EXPECT_EQ (chooseDelete (true), juce::StringArray{ "Delete" });
+    EXPECT_EQ (table.view.layer().getNumHandles(), 3);
+    EXPECT_EQ (table.pfields(), (std::vector<double>{ 0, 0, 256, 1, 768, 0 }));
+    EXPECT_GE (table.updates, 1) << "the table was not told";
+
+    table.press (2, rightButton);
+    ASSERT_TRUE (table.view.layer().getHandle (2)->isFixed());
+    EXPECT_EQ (chooseDelete (true), juce::StringArray{ "Delete" });
+    EXPECT_EQ (table.view.layer().getNumHandles(), 3) << "a fixed end stays";
+    EXPECT_EQ (findOpenMenu(), nullptr);
+}

@@ -76,6 +76,33 @@ TEST (VelmoraGenTable, DraggingABreakpointRewritesTheEnginesTableAndTheSound)
     EXPECT_EQ (tables, 4);
 }
 
+// Shift with the right button takes the triangle's peak away: the engine's table becomes the line
+// between the two ends that are left, and the instrument plays it.
+TEST (VelmoraGenTable, RemovingABreakpointRewritesTheEnginesTable)
+{
+    OpenInstrument instrument (tableOrchestra, "form size(400, 300)\n"
+                                               "gentable bounds(0, 0, 400, 225) channel(\"tab\") tableNumber(1) active(1) ampRange(-1, 1, -1, 0.01)");
+    auto* widget = instrument.find<VelmoraGenTable> ("tab");
+    ASSERT_NE (widget, nullptr);
+    auto* table = widget->getManager().getTable (1);
+    ASSERT_NE (table, nullptr);
+    auto& layer = table->getHandleViewer();
+    ASSERT_EQ (layer.getNumHandles(), 3);
+    EXPECT_NEAR (lastSample (instrument.play (256)), 0.5f, 1.0e-4f);
+
+    auto& peak = *layer.getHandle (1);
+    const juce::ModifierKeys shiftAndRightButton (juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::shiftModifier);
+    peak.mouseDown (WidgetTestSupport::mouseAt (peak, { 7.0f, 7.0f }, { 7.0f, 7.0f }, 1, shiftAndRightButton));
+    WidgetTestSupport::dispatchMessages (50);
+
+    ASSERT_EQ (layer.getNumHandles(), 2);
+    EXPECT_NEAR (table->getValue (256), 0.0f, 0.02f) << "the view shows the new table at once";
+
+    instrument.play (64);
+    EXPECT_NEAR (instrument.processor->readTableValues (1)[512], 0.0f, 1.0e-6f) << "the peak is gone from the engine's table";
+    EXPECT_NEAR (lastSample (instrument.play (4096)), 0.0f, 1.0e-4f) << "the instrument plays the new table";
+}
+
 TEST (VelmoraGenTable, EachTableGetsItsColourAndItsKindOfDrawing)
 {
     OpenInstrument instrument (tableOrchestra, "form size(400, 700)\n"
