@@ -61,8 +61,12 @@ double parseLeadingDouble (const juce::String& text)
 {
     // strtod follows the process locale's decimal point; the classic locale's own reading keeps
     // documents portable whatever locale the process runs in.
-    const auto trimmed = text.trimStart();
-    const char* start = trimmed.toRawUTF8();
+    auto first = text.getCharPointer();
+
+    while (first.isWhitespace())
+        ++first;
+
+    const char* start = first.getAddress();
     const char* p = start;
 
     if (*p == '+' || *p == '-')
@@ -110,7 +114,8 @@ double parseLeadingDouble (const juce::String& text)
 
 double numberOf (const juce::String& text)
 {
-    const auto value = parseLeadingDouble (text.trim());
+    // Only the leading number is read, so blanks after it need no trimming.
+    const auto value = parseLeadingDouble (text);
     const auto asFloat = (float) value;
     return std::isfinite (asFloat) ? (double) asFloat : 0.0;
 }

@@ -20,8 +20,10 @@ void addPiece (IdentifierTokens& tokens, const juce::String& rawPiece)
         return;
 
     // The piece's own ")" was dropped by the split, so the argument text runs to its end.
-    tokens.names.add (name.removeCharacters (" "));
-    tokens.arguments.add (piece.substring (open + 1).removeCharacters ("\""));
+    // Removing makes a new text even when there is nothing to remove.
+    tokens.names.add (name.containsChar (' ') ? name.removeCharacters (" ") : name);
+    const auto arguments = piece.substring (open + 1);
+    tokens.arguments.add (arguments.containsChar ('"') ? arguments.removeCharacters ("\"") : arguments);
 }
 } // namespace
 

@@ -28,7 +28,7 @@ int listedCount (const juce::StringArray& args)
 /** The number of an argument without rounding to single precision. */
 double fullNumberOf (const juce::String& text)
 {
-    return IdentifierArguments::parseLeadingDouble (text.trim());
+    return IdentifierArguments::parseLeadingDouble (text);
 }
 
 void setNumber (juce::ValueTree widgetTree, const juce::Identifier& name, double value)

@@ -12,6 +12,39 @@ juce::StringArray tokeniseMacroLine (const juce::String& line)
     return tokens;
 }
 
+namespace
+{
+/** False only when the line cannot hold "define" in any letter case. A line of ASCII characters
+    is searched with ASCII letters folded, which finds every place the case-insensitive search
+    could match; any other line is left to that search.
+*/
+bool mayContainDefine (const juce::String& line)
+{
+    static constexpr char word[] = "define";
+    constexpr int wordLength = (int) sizeof (word) - 1;
+    const auto* text = line.toRawUTF8();
+    int matched = 0;
+
+    for (auto* p = text; *p != 0; ++p)
+    {
+        const auto byte = (unsigned char) *p;
+
+        if (byte >= 0x80)
+            return true;
+
+        const auto folded = (char) (byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+
+        // No letter of the word repeats its first, so a failed match restarts at this character.
+        matched = folded == word[matched] ? matched + 1 : (folded == word[0] ? 1 : 0);
+
+        if (matched == wordLength)
+            return true;
+    }
+
+    return false;
+}
+} // namespace
+
 void collectMacros (const juce::StringArray& lines,
                     int formWidth,
                     int formHeight,
@@ -25,7 +58,7 @@ void collectMacros (const juce::StringArray& lines,
     for (const auto& rawLine : lines)
     {
         // Cheap test first: most lines of a document define nothing.
-        if (! rawLine.containsIgnoreCase ("define"))
+        if (! mayContainDefine (rawLine) || ! rawLine.containsIgnoreCase ("define"))
             continue;
 
         const auto line = replaceAll (rawLine, "\n", " ");

@@ -140,3 +140,41 @@ TEST (MacroExpansion, DefinitionsAreBoundedAcrossPassesAndReloads)
     EXPECT_EQ (textsOf (state.macroNames), juce::StringArray ({ "$M7", "$SCREEN_WIDTH", "$SCREEN_HEIGHT" }));
     EXPECT_EQ (state.macros["$M7"].toString(), "  changed ");
 }
+
+// The definition word is found in any letter case and wherever the first word holds it, also on
+// lines with characters beyond ASCII and after a partial match of the word.
+TEST (MacroExpansion, DefinitionWordIsFoundInAnyLetterCase)
+{
+    struct Case
+    {
+        const char* line;
+        const char* name;
+    };
+
+    const Case cases[] = {
+        { "#define LOWER 1", "$LOWER" },
+        { "#DEFINE UPPER 2", "$UPPER" },
+        { "#DeFiNe MIXED 3", "$MIXED" },
+        { "#dedefine PARTIAL 4", "$PARTIAL" },
+        { "#defindefine RESTARTED 5", "$RESTARTED" },
+        { "\t #define   SPACED 6", "$SPACED" },
+        { "#define WIDE text(\"\xc3\xa9t\xc3\xa9\")", "$WIDE" },
+        { "#d\xc3\xa9"
+          "fine\n#define AFTER 7",
+          "$AFTER" },
+    };
+
+    for (const auto& c : cases)
+    {
+        LoadState state;
+        state.context.collectMacros (linesOf (juce::String::fromUTF8 (c.line)));
+        EXPECT_TRUE (state.macros.contains (c.name)) << c.line;
+    }
+
+    for (const auto* line : { "#defin NONE 1", "#def ine NONE 1", "#refine NONE 1", "d e f i n e NONE" })
+    {
+        LoadState state;
+        state.context.collectMacros (linesOf (line));
+        EXPECT_FALSE (state.macros.contains ("$NONE")) << line;
+    }
+}
