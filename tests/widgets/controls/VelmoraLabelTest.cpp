@@ -29,12 +29,7 @@ juce::Rectangle<int> redTextArea (const juce::Image& image)
 
 juce::MouseEvent rightClickAt (juce::Component& component, juce::Point<float> position)
 {
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             position,
-             juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier),
-             0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, position, now, 1, false };
+    return WidgetTestSupport::mouseAt (component, position, position, 1, juce::ModifierKeys::rightButtonModifier);
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "model/WidgetProperties.h"
 #include "tests/processor/ProcessorTestHelpers.h"
 #include "tests/widgets/FakeWidgetHost.h"
+#include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/controls/VelmoraSlider.h"
 
 #include <cmath>
@@ -24,8 +25,7 @@ struct CountingListener : public juce::Slider::Listener
 
 juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<int> position)
 {
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position.toFloat(), {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, position.toFloat(), now, 1, false };
+    return WidgetTestSupport::mouseAt (component, position.toFloat(), position.toFloat(), 1, juce::ModifierKeys());
 }
 
 /** Nodes parsed from declaration lines, with image files in a folder beside a document. */

@@ -81,12 +81,6 @@ inline int countPixels (const juce::Image& image, juce::Colour colour, int top, 
 inline juce::MouseEvent eventAt (juce::Component& component, float x, float downX,
                                  juce::ModifierKeys::Flags buttons = juce::ModifierKeys::leftButtonModifier)
 {
-    const auto now = juce::Time::getCurrentTime();
-    const juce::Point<float> position (x, 50.0f), down (downX, 50.0f);
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             position,
-             juce::ModifierKeys (buttons),
-             0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, down, now, 1, x != downX };
+    return WidgetTestSupport::mouseAt (component, { x, 50.0f }, { downX, 50.0f }, 1, buttons);
 }
 } // namespace SoundFileTestSupport

@@ -17,12 +17,7 @@ const char* const padLine = "xypad bounds(0, 0, 200, 200) channel(\"px\", \"py\"
 juce::MouseEvent buttonAt (juce::Component& component, juce::ModifierKeys::Flags buttons, juce::Point<float> position,
                            juce::Point<float> downPosition)
 {
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             position,
-             juce::ModifierKeys (buttons),
-             0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, downPosition, now, 1, position != downPosition };
+    return mouseAt (component, position, downPosition, 1, buttons);
 }
 
 /** The pad of the document, the processor's automator for it, and the instrument, editor open. */
