@@ -161,6 +161,8 @@ static void BM_ScalePollingTickWithGesturesAgainstWithout (benchmark::State& sta
     for (int i = 0; i < widgets; ++i)
         channels.add ("w" + juce::String (i));
 
+    // The index is built once per load, by the first tick: the ticks measured are the later ones.
+    processor->updateWidgetsFromChannels();
     double value = 0.25, subject = 0.0, reference = 0.0;
 
     auto changeEveryChannel = [&]

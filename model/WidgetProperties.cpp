@@ -76,8 +76,11 @@ juce::String getWidgetStringProperty (juce::ValueTree widgetTree, const juce::Id
 
 float getWidgetNumberProperty (juce::ValueTree widgetTree, const juce::Identifier& identifier)
 {
-    const auto value = getWidgetProperty (widgetTree, identifier);
+    return widgetNumberOf (getWidgetProperty (widgetTree, identifier));
+}
 
+float widgetNumberOf (const juce::var& value)
+{
     if (const auto* array = value.getArray())
         if (array->isEmpty())
             return 0.0f;

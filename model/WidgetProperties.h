@@ -36,6 +36,9 @@ juce::String getWidgetStringProperty (juce::ValueTree widgetTree, const juce::Id
 /** Element 0 of a non-empty array, else the value, as a double narrowed to float; 0 when missing. */
 float getWidgetNumberProperty (juce::ValueTree widgetTree, const juce::Identifier& identifier);
 
+/** The number getWidgetNumberProperty reads from a property that holds this value. */
+float widgetNumberOf (const juce::var& value);
+
 /** Writes "left", "top", "width" and "height" as integers, in that order. */
 void setWidgetBounds (juce::ValueTree widgetTree, juce::Rectangle<int> bounds);
 

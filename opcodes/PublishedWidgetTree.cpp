@@ -47,7 +47,12 @@ void PublishedWidgetTree::follow (juce::ValueTree liveTree)
 void PublishedWidgetTree::liveTreeChanged()
 {
     stale = true;
-    triggerAsyncUpdate();
+
+    // A tick may change thousands of values: once an update is pending, the rest cost a plain
+    // read instead of an atomic exchange each (the live tree changes on the message thread alone,
+    // which is also where the update is delivered).
+    if (! isUpdatePending())
+        triggerAsyncUpdate();
 }
 
 void PublishedWidgetTree::publish()

@@ -2,6 +2,7 @@
 
 #include "VelmoraPluginProcessor.h"
 #include "WidgetChannelSync.h"
+#include "WidgetPollIndex.h"
 #include "model/TextFormatting.h"
 
 #include <cmath>
@@ -114,13 +115,20 @@ float VelmoraPluginParameter::VelmoraHostParameter::toWidgetValue (float normali
 
 void VelmoraPluginParameter::VelmoraHostParameter::setValue (float normalisedValue)
 {
+    setValueIntoChannel (normalisedValue, nullptr);
+}
+
+void VelmoraPluginParameter::VelmoraHostParameter::setValueIntoChannel (float normalisedValue, double* channelValue)
+{
     const auto widgetValue = toWidgetValue (normalisedValue);
     currentValue.store (widgetValue);
 
     if (processor.getGuiMode() == 0)
         postToWidget (widgetValue);
 
-    if (auto* engine = processor.getCsound())
+    if (channelValue != nullptr)
+        WidgetPollIndex::writeControlValue (channelValue, (double) widgetValue);
+    else if (auto* engine = processor.getCsound())
         engine->SetControlChannel (getChannel().toRawUTF8(), (double) widgetValue);
 }
 
@@ -228,7 +236,12 @@ VelmoraPluginParameter::~VelmoraPluginParameter()
 
 void VelmoraPluginParameter::setValue (float normalisedValue)
 {
-    hostParameter->setValue (normalisedValue);
+    setValueIntoChannel (normalisedValue, nullptr);
+}
+
+void VelmoraPluginParameter::setValueIntoChannel (float normalisedValue, double* channelValue)
+{
+    hostParameter->setValueIntoChannel (normalisedValue, channelValue);
 
     if (isAutomatable)
         hostParameter->sendValueChangedMessageToListeners (normalisedValue);

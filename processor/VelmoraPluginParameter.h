@@ -39,6 +39,11 @@ public:
         */
         void setValue (float normalisedValue) override;
 
+        /** setValue for a caller that holds the engine's own storage of this parameter's control
+            channel (polling does): the value is stored there, the channel is not looked up by name.
+        */
+        void setValueIntoChannel (float normalisedValue, double* channelValue);
+
         /** prefix + the value with three decimals + postfix, shortened to fit maximumStringLength. */
         juce::String getText (float normalisedValue, int maximumStringLength) const override;
 
@@ -107,6 +112,9 @@ public:
 
     /** Sets the host parameter, and tells its listeners (the host) when it is automatable. */
     void setValue (float normalisedValue);
+
+    /** setValue through the host parameter's setValueIntoChannel. */
+    void setValueIntoChannel (float normalisedValue, double* channelValue);
 
     bool gestureInProgress = false;
     VelmoraHostParameter* hostParameter = nullptr;

@@ -155,15 +155,17 @@ std::vector<ParameterDescription> describeParameters (juce::ValueTree widgetTree
     return descriptions;
 }
 
-/** Opens a gesture when the holder is automatable, sets it to the channel value, and closes it. */
-void setInsideGesture (VelmoraPluginParameter& holder, double channelValue)
+/** Opens a gesture when the holder is automatable, sets it to the channel value, and closes it.
+    A caller holding the engine's storage of the holder's channel passes it, else null.
+*/
+void setInsideGesture (VelmoraPluginParameter& holder, double channelValue, double* channelStorage = nullptr)
 {
     holder.gestureInProgress = true;
 
     if (holder.isAutomatable)
         holder.hostParameter->beginChangeGesture();
 
-    holder.setValue (holder.hostParameter->toNormalised ((float) channelValue));
+    holder.setValueIntoChannel (holder.hostParameter->toNormalised ((float) channelValue), channelStorage);
     holder.gestureInProgress = false;
 
     if (holder.isAutomatable)
@@ -328,6 +330,8 @@ void VelmoraPluginProcessor::setStateParameters (const juce::String& parameterId
 //==============================================================================
 void VelmoraPluginProcessor::updateValueFromChannel (WidgetPollIndex::Entry& entry, bool passToHost)
 {
+    WidgetPollIndex::lookUpValueProperties (entry);
+
     if (entry.holdsText)
     {
         setWidgetProperty (entry.node, VelmoraIds::value, readStringChannel (csound->GetCsound(), entry.first));
@@ -343,34 +347,39 @@ void VelmoraPluginProcessor::updateValueFromChannel (WidgetPollIndex::Entry& ent
     if (channelValue == (double) entry.firstHeld)
         return;
 
-    // The entry goes if a listener of the value makes the index build again; its node stays.
+    // A listener of the value may make the index build again: the entry then stays until the
+    // tick ends, but the parameters it points to do not.
     const auto* parameters = entry.parameters;
+    auto* channelStorage = entry.firstValue;
     const auto build = pollIndex.getBuildCount();
-    pollIndex.setValueProperty (entry, VelmoraIds::value, (double) (float) channelValue);
+    pollIndex.setValueProperty (entry, false, (double) (float) channelValue);
 
+    // The holders of this entry write the entry's own channel; once the index is to build again
+    // (a parameter's channel may have changed), they look theirs up by name.
     if (passToHost && parameters != nullptr && pollIndex.getBuildCount() == build)
         for (auto* holder : *parameters)
-            setInsideGesture (*holder, channelValue);
+            setInsideGesture (*holder, channelValue, pollIndex.isCurrent() ? channelStorage : nullptr);
 }
 
 void VelmoraPluginProcessor::updatePairFromChannels (WidgetPollIndex::Entry& entry)
 {
+    WidgetPollIndex::lookUpValueProperties (entry);
+
     const auto c0 = entry.firstValue != nullptr ? WidgetPollIndex::readControlValue (entry.firstValue) : 0.0;
     const auto c1 = entry.secondValue != nullptr ? WidgetPollIndex::readControlValue (entry.secondValue) : 0.0;
 
     if (c0 == (double) entry.firstHeld && c1 == (double) entry.secondHeld)
         return;
 
-    // Both are written, as a listener of either may read the other.
-    const auto node = entry.node;
-    const auto secondProperty = entry.secondProperty;
+    // Both are written, as a listener of either may read the other. The entry outlives a build
+    // during the tick, though the index no longer follows it.
     const auto build = pollIndex.getBuildCount();
-    pollIndex.setValueProperty (entry, entry.firstProperty, (double) (float) c0);
+    pollIndex.setValueProperty (entry, false, (double) (float) c0);
 
     if (pollIndex.getBuildCount() == build)
-        pollIndex.setValueProperty (entry, secondProperty, (double) (float) c1);
+        pollIndex.setValueProperty (entry, true, (double) (float) c1);
     else
-        juce::ValueTree (node).setProperty (secondProperty, (double) (float) c1, nullptr);
+        entry.node.setProperty (*entry.secondProperty, (double) (float) c1, nullptr);
 }
 
 void VelmoraPluginProcessor::updateWidgetsFromChannels()
@@ -387,18 +396,21 @@ void VelmoraPluginProcessor::updateWidgetsFromChannels()
     // nodes whose channel changed.
     auto& entries = pollIndex.getEntries (csound->GetCsound(), getEngineGeneration(), pluginParameters);
     const auto build = pollIndex.getBuildCount();
+    const WidgetPollIndex::ScopedTick tick (pollIndex);
 
     for (size_t i = 0; i < entries.size() && pollIndex.getBuildCount() == build; ++i)
     {
+        WidgetPollIndex::prefetchAhead (entries, i, gestures);
+
         auto& entry = entries[i];
 
         if (entry.pair)
             updatePairFromChannels (entry);
-        else if (entry.first.isNotEmpty())
+        else if (entry.polled)
             updateValueFromChannel (entry, gestures);
 
         // A listener of the value may have changed the tree so that the index built again.
-        if (entry.identChannel.isEmpty() || pollIndex.getBuildCount() != build)
+        if (! entry.hasIdentChannel || pollIndex.getBuildCount() != build)
             continue;
 
         auto child = entry.node;

@@ -24,9 +24,38 @@ bool isIndexedProperty (const juce::Identifier& property)
     return property == VelmoraIds::channel || property == VelmoraIds::widgetArray || property == VelmoraIds::identChannel || property == VelmoraIds::type;
 }
 
-bool isValueProperty (const juce::Identifier& property)
+/** A hint that never faults, whatever the address; none for null, which costs a page walk.
+    GCC drops __builtin_prefetch in the loop it is meant for, so on x86 the instruction is written out.
+*/
+void prefetchAddress (const void* address) noexcept
 {
-    return property == VelmoraIds::value || property == VelmoraIds::valueX || property == VelmoraIds::valueY || property == VelmoraIds::minValue || property == VelmoraIds::maxValue;
+    if (address == nullptr)
+        return;
+
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 (%0)"
+                 :
+                 : "r"(address));
+#else
+    __builtin_prefetch (address);
+#endif
+}
+
+/** Whether a tick may set the entry's node: its channel differs from what the node holds, or the
+    entry does not know that yet.
+*/
+bool mayChange (const WidgetPollIndex::Entry& entry) noexcept
+{
+    if (! entry.polled)
+        return false;
+
+    if (entry.needsLookup || ! entry.channelsFound || entry.holdsText)
+        return true;
+
+    const auto read = [] (const MYFLT* value)
+    { return value != nullptr ? WidgetPollIndex::readControlValue (value) : 0.0; };
+
+    return read (entry.firstValue) != (double) entry.firstHeld || (entry.pair && read (entry.secondValue) != (double) entry.secondHeld);
 }
 
 const void* treeTypeKey (const juce::ValueTree& node)
@@ -70,6 +99,42 @@ double WidgetPollIndex::readControlValue (const MYFLT* value) noexcept
     return result;
 }
 
+void WidgetPollIndex::writeControlValue (MYFLT* value, double newValue) noexcept
+{
+    juce::int64 bits = 0;
+    std::memcpy (&bits, &newValue, sizeof (bits));
+    __atomic_store_n (reinterpret_cast<juce::int64*> (value), bits, __ATOMIC_SEQ_CST);
+}
+
+void WidgetPollIndex::prefetchAhead (const std::vector<Entry>& entries, size_t index, bool withParameters) noexcept
+{
+    constexpr size_t channelDistance = 16, nodeDistance = 8, cacheLine = 64;
+
+    if (index + channelDistance < entries.size())
+    {
+        prefetchAddress (entries[index + channelDistance].firstValue);
+        prefetchAddress (entries[index + channelDistance].secondValue);
+    }
+
+    if (index + nodeDistance >= entries.size() || ! mayChange (entries[index + nodeDistance]))
+        return;
+
+    const auto& entry = entries[index + nodeDistance];
+    prefetchAddress (entry.firstVar);
+    prefetchAddress (entry.secondVar);
+
+    for (size_t offset = 0; offset < 2 * cacheLine; offset += cacheLine)
+        prefetchAddress (static_cast<const char*> (entry.nodeAddress) + offset);
+
+    if (! withParameters || entry.parameters == nullptr)
+        return;
+
+    prefetchAddress (entry.parameters);
+
+    for (size_t offset = 0; offset < sizeof (VelmoraPluginParameter::VelmoraHostParameter); offset += cacheLine)
+        prefetchAddress (static_cast<const char*> (entry.parameterAddress) + offset);
+}
+
 void WidgetPollIndex::ensureBuilt (CSOUND* engine, int engineGeneration, const juce::OwnedArray<VelmoraPluginParameter>& parameters)
 {
     if (dirty || engineGeneration != builtForGeneration)
@@ -83,34 +148,92 @@ void WidgetPollIndex::findControlChannels (Entry& entry, CSOUND* engine)
     entry.channelsFound = true;
 }
 
-void WidgetPollIndex::readHeldValues (Entry& entry)
+void WidgetPollIndex::findValueProperties (Entry& entry)
 {
-    if (entry.pair)
+    // Written through only by setValueProperty, which announces each write as setProperty would.
+    const auto find = [&entry] (const juce::Identifier* property)
+    { return property != nullptr ? const_cast<juce::var*> (entry.node.getPropertyPointer (*property)) : nullptr; };
+
+    entry.firstVar = find (entry.firstProperty);
+    entry.secondVar = entry.pair ? find (entry.secondProperty) : nullptr;
+    entry.firstHeld = entry.firstVar != nullptr ? widgetNumberOf (*entry.firstVar) : 0.0f;
+    entry.secondHeld = entry.secondVar != nullptr ? widgetNumberOf (*entry.secondVar) : 0.0f;
+    entry.holdsText = ! entry.pair && entry.firstVar != nullptr && entry.firstVar->isString();
+    entry.needsLookup = false;
+}
+
+WidgetPollIndex::ScopedTick::ScopedTick (WidgetPollIndex& indexToHold) noexcept
+    : index (indexToHold)
+{
+    ++index.ticksInProgress;
+}
+
+WidgetPollIndex::ScopedTick::~ScopedTick()
+{
+    if (--index.ticksInProgress == 0)
+        index.replacedDuringTick.clear();
+}
+
+void WidgetPollIndex::setValueProperty (Entry& entry, bool second, double value)
+{
+    jassert (ticksInProgress > 0);
+    auto& node = entry.node;
+    const auto& property = *(second ? entry.secondProperty : entry.firstProperty);
+    const auto build = buildCount;
+
+    // While the index waits to build again it hears no changes, so it trusts no place it found.
+    if (dirty)
+        entry.needsLookup = true;
+
+    lookUpValueProperties (entry);
+    auto* target = second ? entry.secondVar : entry.firstVar;
+
+    if (target == nullptr)
     {
-        entry.firstHeld = getWidgetNumberProperty (entry.node, entry.firstProperty);
-        entry.secondHeld = getWidgetNumberProperty (entry.node, entry.secondProperty);
+        // A new property: the node's list grows, so it is set the ordinary way and found again.
+        node.setProperty (property, value, nullptr);
+
+        if (build == buildCount)
+            entry.needsLookup = true;
+
         return;
     }
 
-    const auto& current = entry.node.getProperty (VelmoraIds::value);
-    entry.holdsText = current.isString();
-    entry.firstHeld = (float) current;
-}
+    // juce::ValueTree::setProperty's own rule: an equal value of the same kind is no change.
+    juce::var newValue (value);
 
-void WidgetPollIndex::setValueProperty (Entry& entry, const juce::Identifier& property, double value)
-{
-    // Copies: a listener may make the index build again, which replaces the entry.
-    auto node = entry.node;
-    const auto build = buildCount;
-    auto* previous = std::exchange (entryBeingSet, &entry);
-    node.setProperty (property, value, nullptr);
-    entryBeingSet = build == buildCount ? previous : nullptr;
+    if (target->equalsWithSameType (newValue))
+        return;
+
+    *target = std::move (newValue);
+    (second ? entry.secondHeld : entry.firstHeld) = (float) value;
+
+    auto* previousEntry = std::exchange (entryBeingSet, &entry);
+    const auto previousNotifications = std::exchange (notificationsOfSetNode, 0);
+    node.sendPropertyChangeMessage (property);
+
+    if (build != buildCount)
+        return; // the entry is gone; the new ones were read afresh
+
+    // Heard once: polling's own change, so the properties are where they were. Any other change
+    // of the node meanwhile (a listener setting the value again, adding or removing a property)
+    // makes the entry find them again; if none was heard, the node left the tree.
+    if (notificationsOfSetNode != 1)
+        entry.needsLookup = true;
+
+    entryBeingSet = previousEntry;
+    notificationsOfSetNode = previousNotifications;
 }
 
 void WidgetPollIndex::build (CSOUND* engine, int engineGeneration, const juce::OwnedArray<VelmoraPluginParameter>& parameters)
 {
     ++buildCount;
     entryBeingSet = nullptr;
+
+    // A tick may still hold entries (a listener of a value it set made the index build again).
+    if (ticksInProgress > 0)
+        replacedDuringTick.push_back (std::move (entries));
+
     entries.clear();
     entriesByTreeType.clear();
     nodesByChannel.clear();
@@ -128,6 +251,12 @@ void WidgetPollIndex::build (CSOUND* engine, int engineGeneration, const juce::O
         Entry entry;
         entry.node = child;
         entry.identChannel = getWidgetStringProperty (child, VelmoraIds::identChannel);
+        entry.hasIdentChannel = entry.identChannel.isNotEmpty();
+
+        // The handle's first word is the address of the node's shared data in this JUCE; it is
+        // only ever handed to prefetch, which never faults, so another layout costs speed alone.
+        static_assert (sizeof (juce::ValueTree) >= sizeof (void*));
+        std::memcpy (&entry.nodeAddress, &entry.node, sizeof (entry.nodeAddress));
 
         const auto channels = child.getProperty (VelmoraIds::channel);
         const auto channelCount = arraySize (channels);
@@ -138,10 +267,13 @@ void WidgetPollIndex::build (CSOUND* engine, int engineGeneration, const juce::O
             if (first.isNotEmpty())
             {
                 entry.first = first;
-                entry.firstProperty = VelmoraIds::value;
+                entry.firstProperty = &VelmoraIds::value;
 
                 if (const auto found = parametersByChannel.find (first); found != parametersByChannel.end())
+                {
                     entry.parameters = &found->second;
+                    entry.parameterAddress = found->second.front()->hostParameter;
+                }
             }
         }
         else if (channelCount == 2)
@@ -154,17 +286,19 @@ void WidgetPollIndex::build (CSOUND* engine, int engineGeneration, const juce::O
                 entry.pair = true;
                 entry.first = first;
                 entry.second = second;
-                entry.firstProperty = values == WidgetTypes::ValueProperties::xyValues ? VelmoraIds::valueX : VelmoraIds::minValue;
-                entry.secondProperty = values == WidgetTypes::ValueProperties::xyValues ? VelmoraIds::valueY : VelmoraIds::maxValue;
+                entry.firstProperty = values == WidgetTypes::ValueProperties::xyValues ? &VelmoraIds::valueX : &VelmoraIds::minValue;
+                entry.secondProperty = values == WidgetTypes::ValueProperties::xyValues ? &VelmoraIds::valueY : &VelmoraIds::maxValue;
             }
         }
 
         if (entry.first.isEmpty() && entry.identChannel.isEmpty())
             continue;
 
-        if (entry.first.isNotEmpty())
+        entry.polled = entry.first.isNotEmpty();
+
+        if (entry.polled)
         {
-            readHeldValues (entry);
+            findValueProperties (entry);
 
             // A widget that holds text reads its string channel: a control channel of the same
             // name would make the engine refuse the string the widget or the instrument writes.
@@ -214,26 +348,27 @@ void WidgetPollIndex::valueTreePropertyChanged (juce::ValueTree& changed, const 
         return;
     }
 
-    // A build reads every value afresh; until then what the entries hold follows the nodes, read
-    // at the moment of each change (a listener may have changed the value again meanwhile).
-    if (dirty || ! isValueProperty (property))
+    // A build finds every property afresh.
+    if (dirty)
         return;
 
     if (entryBeingSet != nullptr && entryBeingSet->node == changed)
     {
-        readHeldValues (*entryBeingSet);
+        ++notificationsOfSetNode;
         return;
     }
 
+    // Any change may have added or removed a property, and so moved the node's list.
+    markChangedNode (changed);
+}
+
+void WidgetPollIndex::markChangedNode (const juce::ValueTree& changed)
+{
     const auto [first, last] = entriesByTreeType.equal_range (treeTypeKey (changed));
 
     for (auto found = first; found != last; ++found)
-    {
-        auto& entry = entries[found->second];
-
-        if (entry.node == changed && entry.first.isNotEmpty() && (property == entry.firstProperty || property == entry.secondProperty))
-            readHeldValues (entry);
-    }
+        if (auto& entry = entries[found->second]; entry.node == changed)
+            entry.needsLookup = true;
 }
 
 void WidgetPollIndex::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&)

@@ -25,26 +25,56 @@ int arraySize (const juce::var& value);
 class WidgetPollIndex : private juce::ValueTree::Listener
 {
 public:
-    /** One widget as polling reads it. */
+    /** One widget as polling reads it. What every tick reads comes first. */
     struct Entry
     {
-        juce::ValueTree node;
-        bool pair = false;           // two channels into a value pair (XY pad, range)
-        juce::String first, second;  // channel names
         MYFLT* firstValue = nullptr; // the engine's control channels, null when it has none of the name
         MYFLT* secondValue = nullptr;
-        bool channelsFound = false;                     // looked up; a widget holding text creates no control channel
-        juce::Identifier firstProperty, secondProperty; // "value" for a single channel
-        juce::String identChannel;
+
+        // The node's value properties, where its property list keeps them; valid while ! needsLookup,
+        // null when the node has no such property.
+        juce::var* firstVar = nullptr;
+        juce::var* secondVar = nullptr;
+
+        // What the node's value properties hold, as numbers (valid while ! needsLookup).
+        float firstHeld = 0.0f, secondHeld = 0.0f;
+
+        bool polled = false;        // has a channel that polling reads
+        bool pair = false;          // two channels into a value pair (XY pad, range)
+        bool holdsText = false;     // a single value that is text
+        bool channelsFound = false; // looked up; a widget holding text creates no control channel
+        bool needsLookup = true;    // the node's properties changed since they were found
+        bool hasIdentChannel = false;
+
+        // Where the node's shared data and the first host parameter lie: hints for prefetch only.
+        const void* nodeAddress = nullptr;
+        const void* parameterAddress = nullptr;
+
+        const juce::Identifier* firstProperty = nullptr; // "value" for a single channel
+        const juce::Identifier* secondProperty = nullptr;
         const std::vector<VelmoraPluginParameter*>* parameters = nullptr; // the first channel's holders
 
-        // What the node's value properties hold now, kept up to date by the index's listener.
-        bool holdsText = false; // a single value that is text
-        float firstHeld = 0.0f, secondHeld = 0.0f;
+        juce::ValueTree node;
+        juce::String first, second; // channel names
+        juce::String identChannel;
     };
 
     explicit WidgetPollIndex (juce::ValueTree widgetTree);
     ~WidgetPollIndex() override;
+
+    /** Marks a polling tick: entries that a build replaces meanwhile are kept until the last
+        tick ends, so that the tick may go on holding them.
+    */
+    class ScopedTick
+    {
+    public:
+        explicit ScopedTick (WidgetPollIndex& indexToHold) noexcept;
+        ~ScopedTick();
+
+    private:
+        WidgetPollIndex& index;
+        JUCE_DECLARE_NON_COPYABLE (ScopedTick)
+    };
 
     /** Forgets everything; the next use builds again (new parameters, a new load). */
     void invalidate() noexcept { dirty = true; }
@@ -59,8 +89,28 @@ public:
     */
     int getBuildCount() const noexcept { return buildCount; }
 
-    /** Sets one of the entry's value properties; the entry then holds what the node holds. */
-    void setValueProperty (Entry& entry, const juce::Identifier& property, double value);
+    /** Finds the entry's value properties in its node and reads what they hold, when a change of
+        the node's properties may have moved them since.
+    */
+    static void lookUpValueProperties (Entry& entry)
+    {
+        if (entry.needsLookup)
+            findValueProperties (entry);
+    }
+
+    /** Asks the processor's caches for what a tick will read and write of the entries after the
+        one at index: the channels some entries ahead, and the nodes (with their host parameters
+        when gestures pass values on) of those a little nearer whose channel differs from what
+        their nodes hold. A tick's widgets lie scattered in memory; so the waits overlap.
+    */
+    static void prefetchAhead (const std::vector<Entry>& entries, size_t index, bool withParameters) noexcept;
+
+    /** Sets one of the entry's value properties (first or second) as juce::ValueTree::setProperty
+        does, with the same notification, but without searching the node's properties when the
+        entry knows where they are. The entry then holds what the node holds. Only inside a
+        ScopedTick, which keeps the entry alive if a listener makes the index build again.
+    */
+    void setValueProperty (Entry& entry, bool second, double value);
 
     /** Looks up the entry's control channels, once per build (creating them, as the engine's own
         reader does).
@@ -77,8 +127,17 @@ public:
     /** A control channel's value as the engine's own reader takes it (atomically). */
     static double readControlValue (const MYFLT* value) noexcept;
 
+    /** Stores a control channel's value as the engine's own writer does (atomically). */
+    static void writeControlValue (MYFLT* value, double newValue) noexcept;
+
+    /** False from a change that makes the index build again until it has: what it found may then
+        be stale.
+    */
+    bool isCurrent() const noexcept { return ! dirty; }
+
 private:
-    static void readHeldValues (Entry& entry);
+    static void findValueProperties (Entry& entry);
+    void markChangedNode (const juce::ValueTree& changed);
     void build (CSOUND* engine, int engineGeneration, const juce::OwnedArray<VelmoraPluginParameter>& parameters);
     void ensureBuilt (CSOUND* engine, int engineGeneration, const juce::OwnedArray<VelmoraPluginParameter>& parameters);
 
@@ -92,8 +151,11 @@ private:
     bool dirty = true;
     int builtForGeneration = -1;
     int buildCount = 0;
-    Entry* entryBeingSet = nullptr; // the entry whose node polling sets, found without a search
+    Entry* entryBeingSet = nullptr; // the entry whose node polling announces a change of
+    int notificationsOfSetNode = 0; // changes heard of that node meanwhile: one is polling's own
     std::vector<Entry> entries;
+    int ticksInProgress = 0;
+    std::vector<std::vector<Entry>> replacedDuringTick;
     std::unordered_multimap<const void*, size_t> entriesByTreeType; // by the pooled text of the node's type
     std::unordered_map<juce::String, juce::ValueTree> nodesByChannel;
     std::unordered_map<juce::String, std::vector<VelmoraPluginParameter*>> parametersByChannel;

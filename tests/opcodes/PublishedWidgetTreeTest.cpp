@@ -65,3 +65,23 @@ TEST (PublishedWidgetTree, ChangesArePublishedByTheMessageThread)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_TRUE (PublishedWidgetTree::Reader (published).findWidget ("late").isValid());
 }
+
+// Many changes before the message thread's turn are published together; changes after that
+// publication are published again at the next turn.
+TEST (PublishedWidgetTree, ChangesAfterAPublicationArePublishedAgain)
+{
+    juce::ValueTree live ("VelmoraWidgetData");
+    live.appendChild (juce::ValueTree ("gain"), nullptr);
+    PublishedWidgetTree published;
+    published.attach (live);
+    auto gain = live.getChild (0);
+
+    for (int round = 1; round <= 3; ++round)
+    {
+        for (int i = 0; i <= round * 100; ++i)
+            gain.setProperty ("value", i, nullptr);
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_EQ ((int) PublishedWidgetTree::Reader (published).findWidget ("gain").getProperty ("value"), round * 100) << round;
+    }
+}

@@ -3,6 +3,8 @@
 #include "processor/WidgetChannelSync.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 // Polling reads the widgets through an index built once per load: it must follow a new engine, a
 // widget that changes its channel, a widget added to the tree, and a reload.
@@ -189,5 +191,194 @@ TEST (WidgetPollIndex, WidgetsHoldingTextLeaveTheirStringChannelsUsable)
         loaded.processor->updateWidgetsFromChannels();
         loaded.engine().SetStringChannel (channel.toRawUTF8(), const_cast<char*> ("written"));
         EXPECT_EQ (readStringChannel (loaded.engine().GetCsound(), channel), "written");
+    }
+}
+
+namespace
+{
+/** The name of a property that comes before "value" in the node's order and that the index does
+    not build on, so removing it moves "value" without changing what the widget is.
+*/
+juce::Identifier plainPropertyBeforeValue (const juce::ValueTree& node)
+{
+    for (int i = 0; i < node.getNumProperties() && node.getPropertyName (i) != VelmoraIds::value; ++i)
+        if (const auto name = node.getPropertyName (i); name != VelmoraIds::type && name != VelmoraIds::channel && name != VelmoraIds::identChannel && name != VelmoraIds::widgetArray)
+            return name;
+
+    return {};
+}
+
+/** The property after "value" in the node's order, with what it holds. */
+std::pair<juce::Identifier, juce::var> propertyAfterValue (const juce::ValueTree& node)
+{
+    for (int i = 0; i + 1 < node.getNumProperties(); ++i)
+        if (node.getPropertyName (i) == VelmoraIds::value)
+            return { node.getPropertyName (i + 1), node.getProperty (node.getPropertyName (i + 1)) };
+
+    return {};
+}
+
+/** Ways to move a node's property list, so that what an index found in it is no longer there. */
+struct PropertyMove
+{
+    const char* name;
+    void (*apply) (juce::ValueTree& node);
+};
+
+const PropertyMove propertyMoves[]{
+    { "many properties added", [] (juce::ValueTree& node)
+      {
+          for (int i = 0; i < 300; ++i)
+              node.setProperty ("added" + juce::String (i), i, nullptr);
+      } },
+    { "a property before the value removed", [] (juce::ValueTree& node)
+      { node.removeProperty (plainPropertyBeforeValue (node), nullptr); } },
+    { "the value removed", [] (juce::ValueTree& node)
+      { node.removeProperty (VelmoraIds::value, nullptr); } },
+    { "every property written anew", [] (juce::ValueTree& node)
+      {
+          const auto copy = node.createCopy();
+          node.removeAllProperties (nullptr);
+          node.copyPropertiesFrom (copy, nullptr);
+      } },
+};
+} // namespace
+
+// Polling writes a value where it found the property in the node's list. Any change that moves
+// the list (a property added or removed, the list written anew) must make it look again; writing
+// where the value used to be would land in freed memory or in the next property.
+TEST (WidgetPollIndex, ValuesAreFoundAgainWhenTheirNodesPropertiesMove)
+{
+    for (const auto& move : propertyMoves)
+    {
+        SCOPED_TRACE (move.name);
+        LoadedWidgets loaded ("form size(200, 100)\nrslider bounds(0, 0, 50, 50), channel(\"gain\"), range(0, 1, 0.5)");
+        auto node = loaded.node ("gain");
+        ASSERT_TRUE (plainPropertyBeforeValue (node).isValid());
+        const auto [neighbour, neighbourValue] = propertyAfterValue (node);
+        ASSERT_TRUE (neighbour.isValid());
+
+        loaded.setChannel ("gain", 0.25);
+        loaded.processor->updateWidgetsFromChannels();
+        ASSERT_FLOAT_EQ (getWidgetNumberProperty (node, VelmoraIds::value), 0.25f);
+
+        move.apply (node);
+        loaded.setChannel ("gain", 0.75);
+        loaded.processor->updateWidgetsFromChannels();
+
+        EXPECT_FLOAT_EQ (getWidgetNumberProperty (node, VelmoraIds::value), 0.75f);
+        EXPECT_EQ (node.getProperty (neighbour), neighbourValue) << neighbour.toString();
+    }
+}
+
+namespace
+{
+/** When the first widget's value changes, applies a change to another widget of the tree. */
+struct TreeChangingListener : public juce::ValueTree::Listener
+{
+    explicit TreeChangingListener (std::function<void()> changeToMake)
+        : change (std::move (changeToMake))
+    {
+    }
+
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property) override
+    {
+        if (property == VelmoraIds::value && ! changed)
+        {
+            changed = true;
+            change();
+        }
+    }
+
+    std::function<void()> change;
+    bool changed = false;
+};
+} // namespace
+
+// A listener of a value that polling sets may change the tree in the middle of the tick: move
+// the properties of a widget polled later in the same tick, remove that widget, or put a new one
+// in its place. The tick must not write through anything that change left stale, and the next
+// tick brings every widget in the tree up to date.
+TEST (WidgetPollIndex, ListenersThatChangeTheTreeDuringATickLeaveItSound)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::ValueTree tree, juce::ValueTree later)> change;
+    };
+
+    VelmoraPluginProcessor* polling = nullptr;
+
+    // Moves that leave the widget what it is, so the index keeps its entries.
+    const auto moveProperties = [] (juce::ValueTree later)
+    {
+        propertyMoves[0].apply (later);
+        propertyMoves[1].apply (later);
+    };
+
+    const Case cases[]{
+        { "the later widget's properties moved", [=] (juce::ValueTree, juce::ValueTree later)
+          { moveProperties (later); } },
+        { "another widget removed, then a property before the later widget's value", [] (juce::ValueTree tree, juce::ValueTree later)
+          {
+              tree.removeChild (tree.getChildWithName ("other"), nullptr);
+              propertyMoves[1].apply (later);
+          } },
+        { "widgets added, then a tick from the listener", [&polling] (juce::ValueTree tree, juce::ValueTree)
+          {
+              // The index builds again inside the tick, with more entries than it had: the
+              // entries that tick holds are replaced.
+              for (int i = 0; i < 64; ++i)
+              {
+                  juce::ValueTree added ("added" + juce::String (i));
+                  added.setProperty (VelmoraIds::type, "hslider", nullptr);
+                  added.setProperty (VelmoraIds::channel, juce::Array<juce::var>{ "added" + juce::String (i) }, nullptr);
+                  added.setProperty (VelmoraIds::value, 0.0, nullptr);
+                  tree.appendChild (added, nullptr);
+              }
+
+              polling->updateWidgetsFromChannels();
+          } },
+        { "the later widget removed", [] (juce::ValueTree tree, juce::ValueTree later)
+          { tree.removeChild (later, nullptr); } },
+        { "the later widget replaced by a copy", [] (juce::ValueTree tree, juce::ValueTree later)
+          {
+              const auto index = tree.indexOf (later);
+              tree.removeChild (later, nullptr);
+              tree.addChild (later.createCopy(), index, nullptr);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LoadedWidgets loaded ("form size(200, 100)\n"
+                              "rslider bounds(0, 0, 50, 50), channel(\"first\"), range(0, 1, 0.5)\n"
+                              "hslider bounds(0, 50, 50, 20), channel(\"later\"), range(0, 1, 0.5)\n"
+                              "button bounds(0, 70, 50, 20), channel(\"other\")");
+        auto tree = loaded.processor->getWidgetTree();
+        polling = loaded.processor.get();
+        auto first = loaded.node ("first");
+        const auto [neighbour, neighbourValue] = propertyAfterValue (loaded.node ("later"));
+        loaded.processor->updateWidgetsFromChannels();
+
+        TreeChangingListener listener ([&]
+                                       { c.change (tree, loaded.node ("later")); });
+        first.addListener (&listener);
+        loaded.setChannel ("first", 0.25);
+        loaded.setChannel ("later", 0.75);
+        loaded.processor->updateWidgetsFromChannels();
+        loaded.processor->updateWidgetsFromChannels();
+        first.removeListener (&listener);
+
+        ASSERT_TRUE (listener.changed);
+        EXPECT_FLOAT_EQ (getWidgetNumberProperty (first, VelmoraIds::value), 0.25f);
+        const auto later = loaded.node ("later");
+
+        if (later.getType() == juce::Identifier ("later"))
+        {
+            EXPECT_FLOAT_EQ (getWidgetNumberProperty (later, VelmoraIds::value), 0.75f);
+            EXPECT_EQ (later.getProperty (neighbour), neighbourValue) << neighbour.toString();
+        }
     }
 }
