@@ -6,7 +6,6 @@
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-
 // Where the time goes as a form grows: each benchmark runs its subject and its reference one after
 // the other in every iteration of the same process and reports subject / reference as "ratio", at
 // 100, 1,000 and 10,000 widgets. Run under a display (xvfb-run) for the editor build.

@@ -270,3 +270,29 @@ TEST (DocumentLoading, MissingDocumentLoadsNothing)
         EXPECT_EQ (processor.getWidgetTree().getNumChildren(), 0);
     }
 }
+
+// The orchestra's global code runs while the engine compiles, before the channels are written:
+// what it reads of the widgets is the document just parsed, on the first load and on a reload.
+TEST (DocumentLoading, GlobalCodeReadsTheWidgetsOfTheLoadThatCompilesIt)
+{
+    const WorkingDirectoryGuard guard;
+    const TestFolder folder;
+
+    const auto documentWithGainAt = [] (int left)
+    {
+        return "<CsoundSynthesizer>\n<Velmora>\nrslider bounds(" + juce::String (left) + ", 5, 40, 40) channel(\"gain\") range(0, 1, 0.5)\n"
+                                                                                         "</Velmora>\n<CsOptions>\n</CsOptions>\n<CsInstruments>\nksmps = 32\nnchnls = 2\n0dbfs = 1\n"
+                                                                                         "giLeft velmoraGet \"gain\", \"left\"\nchnset giLeft, \"leftAtCompile\"\n"
+                                                                                         "instr 1\nendin\n</CsInstruments>\n<CsScore>\ni 1 0 3600\n</CsScore>\n</CsoundSynthesizer>\n";
+    };
+
+    const auto document = folder.write ("Global.csd", documentWithGainAt (12));
+    LoadingTestProcessor processor (document);
+    ASSERT_TRUE (processor.csdCompiledWithoutError());
+    EXPECT_EQ (processor.channel ("leftAtCompile"), 12.0);
+
+    folder.write ("Global.csd", documentWithGainAt (34));
+    processor.loadCsd (document, false);
+    ASSERT_TRUE (processor.csdCompiledWithoutError());
+    EXPECT_EQ (processor.channel ("leftAtCompile"), 34.0);
+}
