@@ -207,7 +207,12 @@ void applyParameterValueToWidget (juce::ValueTree widgetTree, const juce::String
 
 juce::String readStringChannel (CSOUND* csound, const juce::String& name, int maxBytes)
 {
-    if (csound == nullptr || name.isEmpty() || maxBytes <= 0)
+    return maxBytes > 0 ? readStringChannel (findStringChannel (csound, name), maxBytes) : juce::String();
+}
+
+StringChannelStorage findStringChannel (CSOUND* csound, const juce::String& name)
+{
+    if (csound == nullptr || name.isEmpty())
         return {};
 
     const auto* channelName = name.toRawUTF8();
@@ -221,13 +226,21 @@ juce::String readStringChannel (CSOUND* csound, const juce::String& name, int ma
     if (csoundGetChannelPtr (csound, &storage, channelName, CSOUND_STRING_CHANNEL | CSOUND_OUTPUT_CHANNEL) != CSOUND_SUCCESS || storage == nullptr)
         return {};
 
-    auto* lock = reinterpret_cast<spin_lock_t*> (csoundGetChannelLock (csound, channelName));
+    return { storage, csoundGetChannelLock (csound, channelName) };
+}
+
+juce::String readStringChannel (const StringChannelStorage& storage, int maxBytes)
+{
+    if (storage.text == nullptr || maxBytes <= 0)
+        return {};
+
+    auto* lock = reinterpret_cast<spin_lock_t*> (storage.lock);
     std::vector<char> text;
 
     if (lock != nullptr)
         csoundSpinLock (lock);
 
-    const auto* stringData = reinterpret_cast<const EngineStringData*> (storage);
+    const auto* stringData = static_cast<const EngineStringData*> (storage.text);
 
     if (stringData->data != nullptr && stringData->size > 0)
     {
@@ -413,9 +426,13 @@ void VelmoraPluginProcessor::updateWidgetsFromChannels()
         if (! entry.hasIdentChannel || pollIndex.getBuildCount() != build)
             continue;
 
+        // The channel's storage is found once it exists (the instrument may create it later).
+        if (entry.identStorage.text == nullptr)
+            entry.identStorage = findStringChannel (csound->GetCsound(), entry.identChannel);
+
         auto child = entry.node;
         const auto identChannel = entry.identChannel;
-        const auto identifierText = readStringChannel (csound->GetCsound(), identChannel);
+        const auto identifierText = readStringChannel (entry.identStorage);
 
         if (identifierText.isNotEmpty() && identifierText != getWidgetStringProperty (child, VelmoraIds::identChannelMessage))
         {
@@ -429,7 +446,7 @@ void VelmoraPluginProcessor::updateWidgetsFromChannels()
             csound->SetStringChannel (identChannel.toRawUTF8(), const_cast<char*> (""));
             setWidgetProperty (child, VelmoraIds::update, 0);
         }
-        else if (getWidgetNumberProperty (child, VelmoraIds::update) == 1.0f)
+        else if (pollIndex.updateIsOne (entry))
         {
             setWidgetProperty (child, VelmoraIds::update, 0);
         }

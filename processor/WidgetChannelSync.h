@@ -23,3 +23,18 @@ inline constexpr int maxStringChannelBytes = 4095;
     more than it was asked for.
 */
 juce::String readStringChannel (CSOUND* csound, const juce::String& name, int maxBytes = maxStringChannelBytes);
+
+/** Where the engine keeps a string channel's text and the lock that guards it; they stay for the
+    engine's life, so a caller reading the channel often finds them once.
+*/
+struct StringChannelStorage
+{
+    const void* text = nullptr; // null when the engine had no string channel of the name
+    void* lock = nullptr;
+};
+
+/** The storage of the string channel, found without creating the channel. */
+StringChannelStorage findStringChannel (CSOUND* csound, const juce::String& name);
+
+/** readStringChannel for a channel already found; empty for empty storage. */
+juce::String readStringChannel (const StringChannelStorage& storage, int maxBytes = maxStringChannelBytes);

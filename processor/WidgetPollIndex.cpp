@@ -159,7 +159,17 @@ void WidgetPollIndex::findValueProperties (Entry& entry)
     entry.firstHeld = entry.firstVar != nullptr ? widgetNumberOf (*entry.firstVar) : 0.0f;
     entry.secondHeld = entry.secondVar != nullptr ? widgetNumberOf (*entry.secondVar) : 0.0f;
     entry.holdsText = ! entry.pair && entry.firstVar != nullptr && entry.firstVar->isString();
+    entry.updateVar = entry.hasIdentChannel ? entry.node.getPropertyPointer (VelmoraIds::update) : nullptr;
     entry.needsLookup = false;
+}
+
+bool WidgetPollIndex::updateIsOne (Entry& entry) const
+{
+    if (dirty)
+        return getWidgetNumberProperty (entry.node, VelmoraIds::update) == 1.0f;
+
+    lookUpValueProperties (entry);
+    return entry.updateVar != nullptr && widgetNumberOf (*entry.updateVar) == 1.0f;
 }
 
 WidgetPollIndex::ScopedTick::ScopedTick (WidgetPollIndex& indexToHold) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VelmoraPluginParameter.h"
+#include "WidgetChannelSync.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -53,6 +54,9 @@ public:
         const juce::Identifier* firstProperty = nullptr; // "value" for a single channel
         const juce::Identifier* secondProperty = nullptr;
         const std::vector<VelmoraPluginParameter*>* parameters = nullptr; // the first channel's holders
+
+        const juce::var* updateVar = nullptr; // the node's "update", for a widget with an identChannel
+        StringChannelStorage identStorage;    // empty until the engine has the channel
 
         juce::ValueTree node;
         juce::String first, second; // channel names
@@ -126,6 +130,11 @@ public:
 
     /** A control channel's value as the engine's own reader takes it (atomically). */
     static double readControlValue (const MYFLT* value) noexcept;
+
+    /** Whether the entry's node holds 1 in "update", read where the node keeps it while the
+        index follows the node.
+    */
+    bool updateIsOne (Entry& entry) const;
 
     /** Stores a control channel's value as the engine's own writer does (atomically). */
     static void writeControlValue (MYFLT* value, double newValue) noexcept;

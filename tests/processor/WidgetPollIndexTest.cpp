@@ -382,3 +382,26 @@ TEST (WidgetPollIndex, ListenersThatChangeTheTreeDuringATickLeaveItSound)
         }
     }
 }
+
+// Polling finds an identChannel's storage in the engine once the channel exists: a channel that the
+// instrument creates only after the first tick is read from then on, and a new engine's channel is
+// read instead of the old engine's (sanitizers would see the old one read).
+TEST (WidgetPollIndex, IdentChannelsAreReadOnceTheEngineHasThem)
+{
+    LoadedWidgets loaded ("form size(200, 100)\nrslider bounds(0, 0, 50, 50), channel(\"gain\"), identChannel(\"gainIdent\")");
+    auto node = loaded.node ("gain");
+    loaded.processor->updateWidgetsFromChannels();
+    ASSERT_EQ (getWidgetBounds (node).getX(), 0);
+
+    loaded.engine().SetStringChannel ("gainIdent", const_cast<char*> ("bounds(5, 6, 7, 8)"));
+    loaded.processor->updateWidgetsFromChannels();
+    EXPECT_EQ (getWidgetBounds (node), juce::Rectangle<int> (5, 6, 7, 8));
+    EXPECT_EQ (readStringChannel (loaded.engine().GetCsound(), "gainIdent"), "") << "the text is taken once";
+
+    ASSERT_TRUE (loaded.processor->SetupAndCompile (loaded.document, loaded.document.getParentDirectory(), 44100));
+    loaded.processor->initAllCsoundChannels (loaded.processor->getWidgetTree());
+    loaded.processor->updateWidgetsFromChannels();
+    loaded.engine().SetStringChannel ("gainIdent", const_cast<char*> ("bounds(9, 10, 11, 12)"));
+    loaded.processor->updateWidgetsFromChannels();
+    EXPECT_EQ (getWidgetBounds (node), juce::Rectangle<int> (9, 10, 11, 12));
+}
