@@ -5,6 +5,18 @@
 
 #include <csound.h>
 
+#include <ctime>
+
+namespace
+{
+double threadCpuMilliseconds() noexcept
+{
+    timespec now{};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
+}
+} // namespace
+
 PublishedWidgetTree::PublishedWidgetTree() = default;
 
 PublishedWidgetTree::~PublishedWidgetTree()
@@ -59,7 +71,16 @@ void PublishedWidgetTree::publish()
 {
     stale = false;
     copyOwed = false;
+    copyDeferred = false;
+    const auto start = threadCpuMilliseconds();
     auto fresh = std::make_unique<juce::ValueTree> (live.createCopy());
+
+    // A form of thousands of widgets takes tens of milliseconds to copy. Changed at every polling
+    // tick, it would keep the message thread copying; so after a copy that long the next one from
+    // a change waits three times as long, which leaves the window at least three quarters of it.
+    // The thread's own time is what counts: a copy slowed by a busy machine is no slow copy.
+    const auto took = threadCpuMilliseconds() - start;
+    nextChangeCopyAt = took > slowCopyMilliseconds ? juce::Time::getMillisecondCounterHiRes() + 3.0 * took : 0.0;
 
     if (auto* old = current.exchange (fresh.release()))
         retired.emplace_back (old);
@@ -74,15 +95,18 @@ void PublishedWidgetTree::reclaim()
     if (readers.load() == 0)
         retired.clear();
 
-    if (retired.empty())
+    if (retired.empty() && ! copyDeferred)
         stopTimer();
     else if (! isTimerRunning())
-        startTimer (20);
+        startTimer (timerIntervalMilliseconds);
 }
 
 void PublishedWidgetTree::timerCallback()
 {
-    reclaim();
+    if (copyDeferred && juce::Time::getMillisecondCounterHiRes() >= nextChangeCopyAt)
+        publish(); // reclaims too
+    else
+        reclaim();
 }
 
 void PublishedWidgetTree::handleAsyncUpdate()
@@ -90,8 +114,19 @@ void PublishedWidgetTree::handleAsyncUpdate()
     appendHandedOverWidgets();
 
     // A tree published since the change (a loader's last attach) is not copied again.
-    if (stale)
+    if (! stale)
+        return;
+
+    if (juce::Time::getMillisecondCounterHiRes() >= nextChangeCopyAt)
+    {
         publish();
+        return;
+    }
+
+    copyDeferred = true; // the timer copies it once the wait is over
+
+    if (! isTimerRunning())
+        startTimer (timerIntervalMilliseconds);
 }
 
 void PublishedWidgetTree::appendHandedOverWidgets()

@@ -8,7 +8,8 @@
 #include <vector>
 
 /** The copy of the widget tree that opcodes read. The message thread owns the live tree and
-    publishes a deep copy of it whenever it changes; the engine's thread reads the newest copy
+    publishes a deep copy of it whenever it changes (a copy that took long is followed by a wait,
+    so a large form changing all the time leaves the message thread free most of the time); the engine's thread reads the newest copy
     without waiting and without allocating (a reader count keeps a copy alive while it is read,
     and the message thread frees replaced copies once no reader holds them).
 
@@ -89,6 +90,11 @@ private:
     // tree; copyOwed from a follow until the next copy, which the first reader there makes.
     bool stale = true;
     std::atomic<bool> copyOwed{ false };
+    // A change's copy waits until then (message-thread milliseconds) after a slow copy.
+    static constexpr double slowCopyMilliseconds = 2.0;
+    static constexpr int timerIntervalMilliseconds = 20;
+    double nextChangeCopyAt = 0.0;
+    bool copyDeferred = false;
     std::atomic<juce::ValueTree*> current{ nullptr };
     mutable std::atomic<int> readers{ 0 };
     std::vector<std::unique_ptr<juce::ValueTree>> retired;

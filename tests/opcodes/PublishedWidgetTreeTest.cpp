@@ -85,3 +85,51 @@ TEST (PublishedWidgetTree, ChangesAfterAPublicationArePublishedAgain)
         EXPECT_EQ ((int) PublishedWidgetTree::Reader (published).findWidget ("gain").getProperty ("value"), round * 100) << round;
     }
 }
+
+// A form of thousands of widgets takes milliseconds to copy. Changed at every turn, as polling
+// changes it while an instrument moves its values, it must not be copied at every turn (with turns
+// shorter than a copy the window would do little else); and its last change must still be published.
+TEST (PublishedWidgetTree, ALargeTreeChangedAtEveryTurnLeavesTheMessageThreadFreeAndEndsPublished)
+{
+    juce::ValueTree live ("VelmoraWidgetData");
+
+    for (int i = 0; i < 10000; ++i)
+    {
+        juce::ValueTree widget ("w" + juce::String (i));
+
+        for (int p = 0; p < 60; ++p)
+            widget.setProperty ("p" + juce::String (p), p, nullptr);
+
+        live.appendChild (widget, nullptr);
+    }
+
+    const auto copyStart = juce::Time::getMillisecondCounterHiRes();
+    juce::ignoreUnused (live.createCopy());
+    ASSERT_GT (juce::Time::getMillisecondCounterHiRes() - copyStart, 2.0) << "the tree is too small to show the wait";
+
+    PublishedWidgetTree published;
+    published.attach (live);
+    auto first = live.getChild (0);
+    const auto publishedValue = [&]
+    { return (int) PublishedWidgetTree::Reader (published).findWidget ("w0").getProperty ("value", -1); };
+
+    constexpr int rounds = 30;
+    int publishedInItsTurn = 0;
+
+    for (int round = 1; round <= rounds; ++round)
+    {
+        first.setProperty ("value", round, nullptr);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+        if (publishedValue() == round)
+            ++publishedInItsTurn;
+    }
+
+    // Copied at every turn, each round would see its own change published.
+    EXPECT_LE (publishedInItsTurn, rounds / 2);
+
+    for (int wait = 0; wait < 100 && publishedValue() != rounds; ++wait)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    EXPECT_EQ (publishedValue(), rounds);
+}
