@@ -1,6 +1,7 @@
 #include "SvgDrawing.h"
 
 #include "model/BoundedFile.h"
+#include "model/XmlParsing.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ std::unique_ptr<juce::XmlElement> parseSvgText (const juce::String& svgText)
     if (findNestingDepth (svgText) > SvgLimits::maximumNesting)
         return {};
 
-    return juce::XmlDocument::parse (svgText);
+    return parseXmlText (svgText);
 }
 
 std::unique_ptr<juce::Drawable> createSvgDrawable (const juce::String& svgText)

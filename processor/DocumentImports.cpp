@@ -8,6 +8,7 @@
 #include "model/DocumentPaths.h"
 #include "model/WidgetDeclarationParser.h"
 #include "model/WidgetProperties.h"
+#include "model/XmlParsing.h"
 
 #include <set>
 #include "model/IdentifierArguments.h"
@@ -177,7 +178,7 @@ bool addImports (juce::StringArray& lines, DocumentLoadContext& context)
 
             importedFiles.insert (file.getFullPathName());
 
-            if (auto xml = juce::parseXML (escapePlantFileText (file)))
+            if (auto xml = parseXmlText (escapePlantFileText (file)))
             {
                 const auto sizeBefore = lines.size();
                 const auto at = readPlantFile (*xml, lines, context);

@@ -22,7 +22,7 @@ LD_PRELOAD="$BUILD_DIR/libkeep_libraries_loaded.so" \
 for fuzzer in "$BUILD_DIR"/tests/fuzz/fuzz_*; do
     [ -x "$fuzzer" ] || continue
     corpus="$ROOT/tests/fuzz/corpus/$(basename "$fuzzer")"
-    args=(-runs="$FUZZ_RUNS" -max_total_time="$FUZZ_SECONDS" -seed=1 -max_len=4096)
+    args=(-runs="$FUZZ_RUNS" -max_total_time="$FUZZ_SECONDS" -timeout=60 -seed=1 -max_len=4096)
     if [ -d "$corpus" ]; then
         "$fuzzer" "${args[@]}" "$corpus"
     else

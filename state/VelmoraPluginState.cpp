@@ -6,6 +6,7 @@
 #include "model/VelmoraIdentifiers.h"
 #include "model/DocumentPaths.h"
 #include "model/WidgetProperties.h"
+#include "model/XmlParsing.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -437,7 +438,7 @@ juce::Result VelmoraPluginState::decodeStateBlock (const void* data, int sizeInB
             return juce::Result::fail ("The saved state is nested too deeply");
     }
 
-    element = juce::parseXML (juce::String::fromUTF8 (text, (int) used));
+    element = parseXmlText (juce::String::fromUTF8 (text, (int) used));
 
     if (element == nullptr)
         return juce::Result::fail ("The saved state is not XML");

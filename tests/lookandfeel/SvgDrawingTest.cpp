@@ -52,6 +52,8 @@ TEST (SvgDrawing, TextsBeyondTheLimitsDrawNothing)
         { "entities that expand into each other",
           "<!DOCTYPE svg [<!ENTITY a \"&a;\">]><svg viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/>&a;</svg>" },
         { "elements nested too deeply", nested (SvgLimits::maximumNesting + 1) },
+        { "an instruction followed by text inside an element, which JUCE's parser never finishes",
+          "<svg viewBox=\"0 0 10 10\"><g><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/><?xml version=\"1.0\"?>0f</g></svg>" },
         { "a text larger than allowed",
           redSquare.replace ("<rect", "<!--" + juce::String::repeatedString ("x", SvgLimits::maximumBytes) + "--><rect") },
     };
