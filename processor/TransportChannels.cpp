@@ -1,5 +1,7 @@
 #include "TransportChannels.h"
 
+#include "ControlChannelValue.h"
+
 #include "model/VelmoraIdentifiers.h"
 
 void TransportChannels::attach (CSOUND* engine)
@@ -23,16 +25,16 @@ void TransportChannels::attach (CSOUND* engine)
 void TransportChannels::write (const juce::AudioPlayHead::PositionInfo& position) const noexcept
 {
     const auto signature = position.getTimeSignature().orFallback (juce::AudioPlayHead::TimeSignature{});
-    MYFLT written[]{ position.getBpm().orFallback (120.0),
-                     position.getTimeInSeconds().orFallback (0.0),
-                     position.getIsPlaying() ? 1.0 : 0.0,
-                     position.getIsRecording() ? 1.0 : 0.0,
-                     position.getPpqPosition().orFallback (0.0),
-                     (MYFLT) position.getTimeInSamples().orFallback (0),
-                     (MYFLT) signature.denominator,
-                     (MYFLT) signature.numerator };
+    const MYFLT written[]{ position.getBpm().orFallback (120.0),
+                           position.getTimeInSeconds().orFallback (0.0),
+                           position.getIsPlaying() ? 1.0 : 0.0,
+                           position.getIsRecording() ? 1.0 : 0.0,
+                           position.getPpqPosition().orFallback (0.0),
+                           (MYFLT) position.getTimeInSamples().orFallback (0),
+                           (MYFLT) signature.denominator,
+                           (MYFLT) signature.numerator };
 
     for (size_t i = 0; i < values.size(); ++i)
         if (auto* value = values[i])
-            __atomic_store (value, &written[i], __ATOMIC_RELEASE); // readers on other threads never see half a value
+            writeControlChannelValue (value, written[i]);
 }

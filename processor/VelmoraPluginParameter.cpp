@@ -127,7 +127,7 @@ void VelmoraPluginParameter::VelmoraHostParameter::setValueIntoChannel (float no
         postToWidget (widgetValue);
 
     if (channelValue != nullptr)
-        WidgetPollIndex::writeControlValue (channelValue, (double) widgetValue);
+        writeControlChannelValue (channelValue, (double) widgetValue);
     else if (auto* engine = processor.getCsound())
         engine->SetControlChannel (getChannel().toRawUTF8(), (double) widgetValue);
 }

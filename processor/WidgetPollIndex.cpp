@@ -53,7 +53,7 @@ bool mayChange (const WidgetPollIndex::Entry& entry) noexcept
         return true;
 
     const auto read = [] (const MYFLT* value)
-    { return value != nullptr ? WidgetPollIndex::readControlValue (value) : 0.0; };
+    { return value != nullptr ? readControlChannelValue (value) : 0.0; };
 
     return read (entry.firstValue) != (double) entry.firstHeld || (entry.pair && read (entry.secondValue) != (double) entry.secondHeld);
 }
@@ -88,22 +88,6 @@ WidgetPollIndex::WidgetPollIndex (juce::ValueTree widgetTree)
 WidgetPollIndex::~WidgetPollIndex()
 {
     tree.removeListener (this);
-}
-
-double WidgetPollIndex::readControlValue (const MYFLT* value) noexcept
-{
-    static_assert (sizeof (MYFLT) == sizeof (juce::int64), "control channels hold doubles");
-    const auto bits = __atomic_load_n (reinterpret_cast<const juce::int64*> (value), __ATOMIC_SEQ_CST);
-    double result = 0.0;
-    std::memcpy (&result, &bits, sizeof (result));
-    return result;
-}
-
-void WidgetPollIndex::writeControlValue (MYFLT* value, double newValue) noexcept
-{
-    juce::int64 bits = 0;
-    std::memcpy (&bits, &newValue, sizeof (bits));
-    __atomic_store_n (reinterpret_cast<juce::int64*> (value), bits, __ATOMIC_SEQ_CST);
 }
 
 void WidgetPollIndex::prefetchAhead (const std::vector<Entry>& entries, size_t index, bool withParameters) noexcept

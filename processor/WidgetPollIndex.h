@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlChannelValue.h"
 #include "VelmoraPluginParameter.h"
 #include "WidgetChannelSync.h"
 
@@ -128,16 +129,10 @@ public:
     /** The first child whose tree type is the channel name (the widget of that channel), or an invalid tree. */
     juce::ValueTree findNodeOfChannel (const juce::String& channel, CSOUND* engine, int engineGeneration, const juce::OwnedArray<VelmoraPluginParameter>& parameters);
 
-    /** A control channel's value as the engine's own reader takes it (atomically). */
-    static double readControlValue (const MYFLT* value) noexcept;
-
     /** Whether the entry's node holds 1 in "update", read where the node keeps it while the
         index follows the node.
     */
     bool updateIsOne (Entry& entry) const;
-
-    /** Stores a control channel's value as the engine's own writer does (atomically). */
-    static void writeControlValue (MYFLT* value, double newValue) noexcept;
 
     /** False from a change that makes the index build again until it has: what it found may then
         be stale.
