@@ -4,6 +4,16 @@
 #include <initializer_list>
 #include <dlfcn.h>
 
+namespace
+{
+/** Ignores an X error, as the program's own application does: a window closed while a request on
+    it is under way gives BadWindow, which Xlib's default handler answers by ending the process. */
+int ignoreXError (void*, void*)
+{
+    return 0;
+}
+} // namespace
+
 bool prepareTestDisplay()
 {
     static const bool ready = []
@@ -18,12 +28,19 @@ bool prepareTestDisplay()
 
         using OpenDisplay = void* (*) (const char*);
         using InternAtom = unsigned long (*) (void*, const char*, int);
+        using ErrorHandler = int (*) (void*, void*);
+        using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
 
         auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
         auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
 
-        if (openDisplay == nullptr || internAtom == nullptr)
+        auto setErrorHandler = reinterpret_cast<SetErrorHandler> (dlsym (x11, "XSetErrorHandler"));
+
+        if (openDisplay == nullptr || internAtom == nullptr || setErrorHandler == nullptr)
             return false;
+
+        // Tests are not a standalone application, so JUCE leaves Xlib's fatal handler in place.
+        setErrorHandler (ignoreXError);
 
         auto* display = openDisplay (nullptr);
 
