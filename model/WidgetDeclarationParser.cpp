@@ -260,6 +260,12 @@ int findTypeIndex (const juce::String& typeWord)
     return -1;
 }
 
+/** The type table's defaults for the index, or none for -1 (a word the table lacks). */
+TypeDefaults defaultsOfType (int typeIndex)
+{
+    return typeIndex >= 0 ? typeTable[typeIndex].setDefaults : nullptr;
+}
+
 /** The line's first token: up to the first blank outside double quotes, quotes kept. */
 juce::String firstToken (const juce::String& line)
 {
@@ -490,7 +496,7 @@ void parseWidgetDeclaration (juce::ValueTree widgetTree, const juce::String& dec
     if (defaults != nullptr && defaults->isUsable() && defaults->canWriteOver (widgetTree))
         defaults->write (widgetTree, lineIndex);
     else
-        writeDefaultsOneByOne (widgetTree, typeWord, declarationLine.isEmpty(), typeIndex >= 0 ? typeTable[typeIndex].setDefaults : nullptr, lineIndex);
+        writeDefaultsOneByOne (widgetTree, typeWord, declarationLine.isEmpty(), defaultsOfType (typeIndex), lineIndex);
 
     // The line's own word is skipped, not the node's "type": the two differ for a renamed type.
     applyIdentifiers (widgetTree, declarationLine, typeWord);
@@ -499,8 +505,7 @@ void parseWidgetDeclaration (juce::ValueTree widgetTree, const juce::String& dec
 void writeWidgetDefaultsOneByOne (juce::ValueTree widgetTree, const juce::String& declarationLine, int lineIndex)
 {
     const auto typeWord = firstToken (declarationLine).trim();
-    const auto typeIndex = findTypeIndex (typeWord);
-    writeDefaultsOneByOne (widgetTree, typeWord, declarationLine.isEmpty(), typeIndex >= 0 ? typeTable[typeIndex].setDefaults : nullptr, lineIndex);
+    writeDefaultsOneByOne (widgetTree, typeWord, declarationLine.isEmpty(), defaultsOfType (findTypeIndex (typeWord)), lineIndex);
 }
 
 juce::StringArray getDeclarationTypeWords()

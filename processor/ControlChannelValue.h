@@ -6,10 +6,16 @@
 
 #include <cstring>
 
-/** A control channel's value as the engine's own reader takes it (atomically), from any thread. */
+/** A control channel's value as the engine's own reader takes it (atomically), from any thread;
+    0 for a channel the engine does not have (null storage).
+*/
 inline double readControlChannelValue (const MYFLT* value) noexcept
 {
     static_assert (sizeof (MYFLT) == sizeof (juce::int64), "control channels hold doubles");
+
+    if (value == nullptr)
+        return 0.0;
+
     const auto bits = __atomic_load_n (reinterpret_cast<const juce::int64*> (value), __ATOMIC_SEQ_CST);
     double result = 0.0;
     std::memcpy (&result, &bits, sizeof (result));

@@ -473,7 +473,12 @@ void CsoundPluginProcessor::processSamples (juce::AudioBuffer<SampleType>& buffe
     auto event = midiMessages.cbegin();
     const auto lastEvent = midiMessages.cend();
     auto* const* outputs = buffer.getArrayOfWritePointers();
-    blockPositionTaken = false;
+
+    // A play head describes the block's start, so one reading serves every period of the block.
+    juce::Optional<juce::AudioPlayHead::PositionInfo> blockPosition;
+
+    if (auto* hostPlayHead = getPlayHead())
+        blockPosition = hostPlayHead->getPosition();
 
     // The block goes in runs, each ending at a control-period boundary or at the block's end.
     for (int start = 0; start < numSamples;)
@@ -483,7 +488,7 @@ void CsoundPluginProcessor::processSamples (juce::AudioBuffer<SampleType>& buffe
             // An ended performance is never run again: the engine would repeat its last
             // period's output and report the end, with a message, at every period.
             if (! engineFinished.load (std::memory_order_relaxed))
-                performKsmpsCycle();
+                performKsmpsCycle (blockPosition);
 
             sampleIndex = 0;
         }
@@ -550,7 +555,7 @@ void CsoundPluginProcessor::setOutputScale() noexcept
     outputScaleIsExact = std::isnormal (zeroDbFs) && std::isnormal (outputScale) && std::abs (std::frexp (zeroDbFs, &exponent)) == 0.5;
 }
 
-void CsoundPluginProcessor::performKsmpsCycle()
+void CsoundPluginProcessor::performKsmpsCycle (const juce::Optional<juce::AudioPlayHead::PositionInfo>& blockPosition)
 {
     if (performEngineControlPeriod (csound->GetCsound()) != 0)
     {
@@ -569,16 +574,6 @@ void CsoundPluginProcessor::performKsmpsCycle()
         {
             ++kCycleCounter;
         }
-    }
-
-    // A play head describes the block's start, so one reading serves every period of the block.
-    if (! blockPositionTaken)
-    {
-        blockPositionTaken = true;
-        blockPosition.reset();
-
-        if (auto* hostPlayHead = getPlayHead())
-            blockPosition = hostPlayHead->getPosition();
     }
 
     if (blockPosition.hasValue())

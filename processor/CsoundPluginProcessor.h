@@ -227,8 +227,10 @@ protected:
     /** The widget tree that the engine's global "velmoraWidgetsValueTree" shares. */
     virtual juce::ValueTree getWidgetTreeForEngine() { return {}; }
 
-    /** Runs one engine control period and the work that follows it. */
-    void performKsmpsCycle();
+    /** Runs one engine control period and the work that follows it; the block's play-head
+        position, when there is one, goes to the transport channels.
+    */
+    void performKsmpsCycle (const juce::Optional<juce::AudioPlayHead::PositionInfo>& blockPosition);
 
     //==============================================================================
     // Message thread: the engine's set-up. The engine and what describes it are replaced only under
@@ -273,11 +275,6 @@ protected:
     // Audio thread: the position inside the current control period.
     int sampleIndex = 0;
     int kCycleCounter = 0;
-
-    // Audio thread: the host's transport as it stood at the start of the current block, taken at
-    // the block's first control period (a play head describes the block's start only).
-    juce::Optional<juce::AudioPlayHead::PositionInfo> blockPosition;
-    bool blockPositionTaken = false;
 
     // Shared between the threads: atomics, or guarded by the signal store's own lock.
     std::atomic<int> guiMode{ 1 };             // read by the audio thread and the host parameters

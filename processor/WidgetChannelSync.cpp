@@ -354,7 +354,7 @@ void VelmoraPluginProcessor::updateValueFromChannel (WidgetPollIndex::Entry& ent
     if (! entry.channelsFound)
         WidgetPollIndex::findControlChannels (entry, csound->GetCsound());
 
-    const auto channelValue = entry.firstValue != nullptr ? readControlChannelValue (entry.firstValue) : 0.0;
+    const auto channelValue = readControlChannelValue (entry.firstValue);
 
     // The held value follows the node, so an unchanged channel costs no search of its properties.
     if (channelValue == (double) entry.firstHeld)
@@ -378,8 +378,8 @@ void VelmoraPluginProcessor::updatePairFromChannels (WidgetPollIndex::Entry& ent
 {
     WidgetPollIndex::lookUpValueProperties (entry);
 
-    const auto c0 = entry.firstValue != nullptr ? readControlChannelValue (entry.firstValue) : 0.0;
-    const auto c1 = entry.secondValue != nullptr ? readControlChannelValue (entry.secondValue) : 0.0;
+    const auto c0 = readControlChannelValue (entry.firstValue);
+    const auto c1 = readControlChannelValue (entry.secondValue);
 
     if (c0 == (double) entry.firstHeld && c1 == (double) entry.secondHeld)
         return;

@@ -52,10 +52,7 @@ bool mayChange (const WidgetPollIndex::Entry& entry) noexcept
     if (entry.needsLookup || ! entry.channelsFound || entry.holdsText)
         return true;
 
-    const auto read = [] (const MYFLT* value)
-    { return value != nullptr ? readControlChannelValue (value) : 0.0; };
-
-    return read (entry.firstValue) != (double) entry.firstHeld || (entry.pair && read (entry.secondValue) != (double) entry.secondHeld);
+    return readControlChannelValue (entry.firstValue) != (double) entry.firstHeld || (entry.pair && readControlChannelValue (entry.secondValue) != (double) entry.secondHeld);
 }
 
 const void* treeTypeKey (const juce::ValueTree& node)
