@@ -3,52 +3,6 @@
 #include "model/BoundedFile.h"
 #include "model/XmlParsing.h"
 
-namespace
-{
-/** The deepest element nesting of an XML text, counted from its tags (comments, declarations and
-    processing instructions do not nest). Stops counting once past the limit.
-*/
-int findNestingDepth (const juce::String& text)
-{
-    int depth = 0, deepest = 0;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        if (*p != '<')
-            continue;
-
-        const auto next = p[1];
-
-        if (next == '/')
-        {
-            --depth;
-            continue;
-        }
-
-        if (next == '!' || next == '?')
-            continue;
-
-        // An opening tag: it nests unless it closes itself.
-        auto q = p + 1;
-
-        while (! q.isEmpty() && *q != '>')
-            ++q;
-
-        const auto selfClosing = ! q.isEmpty() && q[-1] == '/';
-
-        if (! selfClosing)
-            deepest = juce::jmax (deepest, ++depth);
-
-        if (deepest > SvgLimits::maximumNesting)
-            break;
-
-        p = q.isEmpty() ? q - 1 : q;
-    }
-
-    return deepest;
-}
-} // namespace
-
 std::unique_ptr<juce::XmlElement> parseSvgText (const juce::String& svgText)
 {
     if (svgText.getNumBytesAsUTF8() > (size_t) SvgLimits::maximumBytes)
@@ -58,10 +12,7 @@ std::unique_ptr<juce::XmlElement> parseSvgText (const juce::String& svgText)
     if (svgText.containsIgnoreCase ("<!ENTITY"))
         return {};
 
-    if (findNestingDepth (svgText) > SvgLimits::maximumNesting)
-        return {};
-
-    return parseXmlText (svgText);
+    return parseXmlText (svgText, SvgLimits::maximumNesting);
 }
 
 std::unique_ptr<juce::Drawable> createSvgDrawable (const juce::String& svgText)

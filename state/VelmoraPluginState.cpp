@@ -421,24 +421,13 @@ juce::Result VelmoraPluginState::decodeStateBlock (const void* data, int sizeInB
     if (! juce::CharPointer_UTF8::isValidString (text, (int) used))
         return juce::Result::fail ("The saved state is not UTF-8 text");
 
+    const auto stateText = juce::String::fromUTF8 (text, (int) used);
+
     // The state is one element without children; deep nesting could only exhaust the parser's stack.
-    int depth = 0, deepest = 0;
+    if (findXmlNestingDepth (stateText, maxStateNesting) > maxStateNesting)
+        return juce::Result::fail ("The saved state is nested too deeply");
 
-    for (size_t i = 0; i + 1 < used; ++i)
-    {
-        if (text[i] != '<')
-            continue;
-
-        if (text[i + 1] == '/')
-            --depth;
-        else if (text[i + 1] != '?' && text[i + 1] != '!')
-            deepest = juce::jmax (deepest, ++depth);
-
-        if (deepest > maxStateNesting)
-            return juce::Result::fail ("The saved state is nested too deeply");
-    }
-
-    element = parseXmlText (juce::String::fromUTF8 (text, (int) used));
+    element = parseXmlText (stateText, maxStateNesting);
 
     if (element == nullptr)
         return juce::Result::fail ("The saved state is not XML");

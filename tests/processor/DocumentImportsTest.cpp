@@ -182,6 +182,23 @@ TEST (DocumentImports, NestingEndsAtTheLimit)
     EXPECT_EQ (countLinesContaining (logger.lines, "skipped"), 1);
 }
 
+// A plant file of half a million nested elements exhausted the XML parser's stack and ended the
+// program; it is now no plant, and its lines are imported as a plain file's are.
+TEST (DocumentImports, APlantNestedTooDeeplyIsImportedAsPlainLines)
+{
+    const TestFolder folder;
+    const auto deep = juce::String::repeatedString ("<a>", 500000);
+    folder.write ("deep.plant", deep);
+    const auto document = folder.write ("Doc.csd", documentWith ("form size(100, 100) import(\"deep.plant\")"));
+
+    LoadState state (document);
+    auto lines = linesOf (document.loadFileAsString());
+    ASSERT_TRUE (addImports (lines, state.context));
+
+    EXPECT_TRUE (state.plants.isEmpty());
+    EXPECT_GE (lines.indexOf (deep), 0);
+}
+
 TEST (DocumentImports, FormSizeComesFromTheLastFormLineBeforeTheEndTag)
 {
     const TestFolder folder;
