@@ -4,6 +4,7 @@
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
+#include "widgets/ValueEntry.h"
 #include "widgets/WidgetColours.h"
 
 #include <cmath>
@@ -192,7 +193,17 @@ void VelmoraEncoder::labelTextChanged (juce::Label* label)
     if (label != &valueLabel)
         return;
 
-    currentValue = juce::jlimit (minimum, maximum, (float) valueLabel.getText().getDoubleValue());
+    const auto typed = readEnteredNumber (valueLabel.getText(), valuePostfix);
+
+    // Text that is no finite number is ignored: nothing reaches the channel, and the label shows
+    // the value again.
+    if (! typed.has_value())
+    {
+        valueLabel.setText (getValueText(), juce::dontSendNotification);
+        return;
+    }
+
+    currentValue = (float) juce::jlimit ((double) minimum, (double) maximum, *typed);
     rotation = 0.0f;
     valueLabel.setText (getValueText(), juce::dontSendNotification);
 

@@ -6,6 +6,7 @@
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
 #include "widgets/WidgetColours.h"
+#include "widgets/ValueEntry.h"
 #include "widgets/WidgetText.h"
 
 #include <cmath>
@@ -69,6 +70,7 @@ VelmoraNumberSlider::VelmoraNumberSlider (juce::ValueTree widgetTree, WidgetHost
 
     valuePostfix = getWidgetStringProperty (widgetData, Ids::valuePostfix);
     slider.setTextValueSuffix (valuePostfix);
+    acceptOnlyNumbersInValueBox (slider);
 
     // The first layout ran inside loadCommonProperties, before the caption had its text.
     resized();

@@ -8,6 +8,7 @@
 #include "model/WidgetFiles.h"
 #include "widgets/WidgetImages.h"
 #include "widgets/WidgetText.h"
+#include "widgets/ValueEntry.h"
 
 #include <cmath>
 #include "model/IdentifierArguments.h"
@@ -174,7 +175,19 @@ VelmoraSlider::VelmoraSlider (juce::ValueTree widgetTree, WidgetHost* widgetHost
     };
 
     valueLabel.onTextChange = [this]
-    { slider.setValue ((float) valueLabel.getText().getDoubleValue(), juce::sendNotificationAsync); };
+    {
+        const auto typed = readEnteredNumber (valueLabel.getText(), slider.getTextValueSuffix());
+
+        // Text that is no finite number is ignored: the label shows the value again.
+        if (! typed.has_value())
+        {
+            updateValueLabel (slider.getValue());
+            return;
+        }
+
+        slider.setValue ((float) juce::jlimit (slider.getMinimum(), slider.getMaximum(), *typed), juce::sendNotificationAsync);
+    };
+    acceptOnlyNumbersInValueBox (slider);
 
     textLabel.setVisible (false);
     loadCommonProperties (this, widgetData);

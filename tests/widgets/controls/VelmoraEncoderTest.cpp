@@ -107,7 +107,8 @@ TEST_F (EncoderFixture, DoubleClickSendsZeroAndTypingIsClampedIntoTheRange)
     EXPECT_EQ (encoder->valueLabel.getText(), "5.000 Hz");
 
     encoder->valueLabel.setText ("many", juce::sendNotificationSync);
-    EXPECT_EQ (encoder->currentValue, 2.0f) << "a text that is no number reads as 0, clamped";
+    EXPECT_EQ (encoder->currentValue, 5.0f) << "a text that is no number is ignored";
+    EXPECT_EQ (encoder->valueLabel.getText(), "5.000 Hz");
 }
 
 TEST_F (EncoderFixture, AnInactiveEncoderRefusesMouseStepsButNotTyping)

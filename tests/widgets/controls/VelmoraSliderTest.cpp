@@ -400,11 +400,12 @@ TEST_F (SliderFixture, ValueLabelTypingSetsTheSliderAsynchronously)
     EXPECT_NEAR (widget->slider.getValue(), 6.5, 1.0e-5);
     EXPECT_EQ (listener.changes, 1);
 
-    // Text that is no number reads as 0, which the range then bounds.
+    // Text that is no number is ignored: the value stays, and the label shows it again.
     widget->valueLabel.setText ("loud", juce::sendNotificationSync);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
-    EXPECT_DOUBLE_EQ (widget->slider.getValue(), 0.0);
-    EXPECT_EQ (widget->valueLabel.getText(), widget->slider.getTextFromValue (0.0));
+    EXPECT_NEAR (widget->slider.getValue(), 6.5, 1.0e-5);
+    EXPECT_EQ (widget->valueLabel.getText(), widget->slider.getTextFromValue (widget->slider.getValue()));
+    EXPECT_EQ (listener.changes, 1);
     widget->slider.removeListener (&listener);
 }
 
