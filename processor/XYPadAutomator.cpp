@@ -1,5 +1,7 @@
 #include "XYPadAutomator.h"
 
+#include <utility>
+
 XYPadAutomator::XYPadAutomator (const juce::String& padName, VelmoraPluginParameter& xParam,
                                 VelmoraPluginParameter& yParam, std::function<bool()> editorOpenCheck)
     : name (padName)
@@ -28,6 +30,16 @@ void XYPadAutomator::setPad (juce::Component& padComponent, juce::ChangeListener
     removeAllChangeListeners();
     pad = &padComponent;
     addChangeListener (&padListener);
+
+    // A throw that lost its pad goes on with the new one.
+    if (std::exchange (waitingForPad, false))
+        startTimer (20);
+}
+
+void XYPadAutomator::stop()
+{
+    waitingForPad = false;
+    stopTimer();
 }
 
 void XYPadAutomator::start (juce::Line<float> throwLine)
@@ -38,6 +50,7 @@ void XYPadAutomator::start (juce::Line<float> throwLine)
     dx = (float) (0.05 * (double) (throwLine.getEndX() - throwLine.getStartX()));
     dy = (float) (0.05 * (double) (throwLine.getEndY() - throwLine.getStartY()));
     repaintRequested = true;
+    waitingForPad = false;
     startTimer (20);
 }
 
@@ -71,11 +84,18 @@ void XYPadAutomator::timerCallback()
 
     if (editorIsOpen != nullptr && editorIsOpen())
     {
-        // A pad deleted with its editor (or by a reload) must never hear a step.
+        // A pad deleted while the editor stays (a rebuild, a document without it) must never hear
+        // a step, and no timer runs for nobody: the throw waits for the next pad of the name.
         if (pad == nullptr)
+        {
             removeAllChangeListeners();
+            stopTimer();
+            waitingForPad = true;
+        }
         else
+        {
             sendSynchronousChangeMessage();
+        }
 
         return;
     }

@@ -31,12 +31,17 @@ public:
     void start (juce::Line<float> throwLine);
 
     /** Stops; position and steps stay. */
-    void stop() { stopTimer(); }
+    void stop();
 
     /** Makes the pad the only one that hears the steps. A pad that goes away is never called: the
-        automator keeps a safe pointer to it and drops it once it is deleted.
+        automator keeps a safe pointer to it and drops it once it is deleted. A step that finds the
+        editor open but its pad gone stops the timer; the next pad that takes the automator over
+        sets it going again.
     */
     void setPad (juce::Component& padComponent, juce::ChangeListener& padListener);
+
+    /** True while a throw waits, timer stopped, for a pad to take the automator over. */
+    bool isWaitingForPad() const noexcept { return waitingForPad; }
 
     void setLimits (float newMinX, float newMaxX, float newMinY, float newMaxY);
 
@@ -52,6 +57,7 @@ public:
 private:
     std::function<bool()> editorIsOpen;
     juce::Component::SafePointer<juce::Component> pad;
+    bool waitingForPad = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XYPadAutomator)
 };

@@ -88,6 +88,11 @@ VelmoraXYPad::VelmoraXYPad (juce::ValueTree widgetTree, WidgetHost* widgetHost)
     xSlider.setName (getName() + "_x");
     ySlider.setName (getName() + "_y");
 
+    // The sliders hold the values the channels start with, so that a first move to any other value,
+    // an axis's minimum too, reaches the host parameters and the channels.
+    xSlider.setValue (valueX, juce::dontSendNotification);
+    ySlider.setValue (valueY, juce::dontSendNotification);
+
     ball.colour = ballColour;
     ball.repaint();
 

@@ -1,10 +1,13 @@
 #include "DecorationTestSupport.h"
 
+#include "tests/processor/WidgetSyncFixtures.h"
 #include "tests/widgets/FakeWidgetHost.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/displays/VelmoraXYPad.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -23,9 +26,9 @@ juce::MouseEvent buttonAt (juce::Component& component, juce::ModifierKeys::Flags
 /** The pad of the document, the processor's automator for it, and the instrument, editor open. */
 struct OpenPad : public OpenInstrument
 {
-    OpenPad()
+    explicit OpenPad (const juce::String& line = juce::String (padLine) + " name(\"pad\")")
         : OpenInstrument (instrumentPlaying ("kx chnget \"px\"\nky chnget \"py\"\nouts a(kx), a(ky)"),
-                          juce::String ("form size(300, 300)\n") + padLine + " name(\"pad\")")
+                          "form size(300, 300)\n" + line)
     {
     }
 
@@ -33,6 +36,29 @@ struct OpenPad : public OpenInstrument
 
     XYPadAutomator& automator() const { return *processor->getXYAutomators().getFirst(); }
 };
+
+/** Lets the message thread (and so the automators' timers) run until the condition holds, for at
+    most five seconds.
+*/
+bool dispatchUntil (const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500 && ! condition(); ++i)
+        dispatchMessages (10);
+
+    return condition();
+}
+
+/** While it lives, a second pad of the document's pad name has the automator; then it goes, with
+    the editor left open (as when the form is rebuilt).
+*/
+void letAPassingPadTakeTheAutomator (OpenPad& instrument, juce::Line<float> throwLine)
+{
+    auto node = findWidgetTree (instrument.processor->getWidgetTree(), "px", true);
+    FakeWidgetHost host;
+    VelmoraXYPad passing (node, &host);
+    instrument.processor->addXYAutomator (passing, passing, node);
+    instrument.processor->enableXYAutomator ("pad", true, throwLine);
+}
 } // namespace
 
 TEST (VelmoraXYPad, PositionsGiveValuesWithYUpwardAndLimitsThatHold)
@@ -230,4 +256,92 @@ TEST (XYPadAutomation, ADeletedPadNeverHearsAStepAndTheProcessorStopsItsAutomato
 
     // Destroyed while running: the automators go before the parameters they hold.
     instrument.reset();
+}
+
+TEST (VelmoraXYPad, AFreshPadsFirstClickAtAnAxisMinimumReachesTheHostParametersAndChannels)
+{
+    // The pad starts at x 0.25 and y 0.5; each click puts one axis or both at its minimum.
+    const struct
+    {
+        const char* where;
+        juce::Point<float> press;
+        double x, y;
+    } cases[]{
+        { "bottom edge", { 98.0f, 199.0f }, 0.5, 0.0 },
+        { "left edge", { 1.0f, 85.0f }, 0.0, 0.5 },
+        { "bottom left corner", { 1.0f, 199.0f }, 0.0, 0.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        OpenPad instrument (juce::String ("xypad bounds(0, 0, 200, 200) channel(\"px\", \"py\") rangeX(0, 1, 0.25) rangeY(0, 1, 0.5) name(\"pad\")"));
+        auto* pad = instrument.pad();
+        ASSERT_NE (pad, nullptr);
+        ASSERT_EQ (instrument.channel ("px"), 0.25);
+        ASSERT_EQ (instrument.channel ("py"), 0.5);
+        auto& xParameter = *instrument.processor->findPluginParameter ("pad_x")->hostParameter;
+        auto& yParameter = *instrument.processor->findPluginParameter ("pad_y")->hostParameter;
+        HostRecorder xHost (xParameter), yHost (yParameter);
+
+        pad->mouseDown (mouseAt (*pad, c.press));
+        pad->mouseUp (mouseAt (*pad, c.press));
+        dispatchMessages (30);
+
+        EXPECT_NEAR (instrument.channel ("px"), c.x, 1.0e-6) << c.where;
+        EXPECT_NEAR (instrument.channel ("py"), c.y, 1.0e-6) << c.where;
+
+        // The host hears of every axis that moved, the one that went to its minimum too.
+        const auto heard = [] (const HostRecorder& host, double value)
+        { return std::find (host.events.begin(), host.events.end(), "value " + juce::String (value, 3)) != host.events.end(); };
+        EXPECT_EQ (heard (xHost, c.x), c.x != 0.25) << c.where;
+        EXPECT_EQ (heard (yHost, c.y), c.y != 0.5) << c.where;
+
+        if (c.x != 0.25)
+            EXPECT_NEAR (xParameter.getCurrentValue(), c.x, 1.0e-6) << c.where;
+
+        if (c.y != 0.5)
+            EXPECT_NEAR (yParameter.getCurrentValue(), c.y, 1.0e-6) << c.where;
+
+        const auto played = instrument.play (256);
+        EXPECT_NEAR (played.getSample (1, 255), c.y, 1.0e-6) << c.where << ": the instrument reads the new y";
+    }
+}
+
+TEST (XYPadAutomation, AThrowWhosePadWentWaitsWithItsTimerStoppedUntilAPadTakesItOver)
+{
+    OpenPad instrument;
+    auto& automator = instrument.automator();
+
+    letAPassingPadTakeTheAutomator (instrument, { 0.2f, 0.5f, 0.4f, 0.5f });
+    ASSERT_TRUE (automator.isTimerRunning());
+
+    // Its next step finds the editor open and no pad: the timer stops, the position stays.
+    ASSERT_TRUE (dispatchUntil ([&]
+                                { return ! automator.isTimerRunning(); }));
+    EXPECT_TRUE (automator.isWaitingForPad());
+    const auto waitingAt = automator.x;
+    dispatchMessages (100);
+    EXPECT_EQ (automator.x, waitingAt);
+
+    // A new editor's pad takes it over, and the throw goes on there.
+    instrument.editor.reset();
+    EXPECT_FALSE (automator.isTimerRunning()) << "closing the editor does not wake it";
+    instrument.editor = std::make_unique<VelmoraPluginEditor> (*instrument.processor, getProgramWidgetTable());
+    EXPECT_TRUE (automator.isTimerRunning());
+    EXPECT_FALSE (automator.isWaitingForPad());
+    auto& pad = *instrument.pad();
+    EXPECT_TRUE (dispatchUntil ([&]
+                                { return pad.getXSlider().getValue() > waitingAt + 0.005; }));
+    EXPECT_TRUE (dispatchUntil ([&]
+                                { return instrument.channel ("px") > waitingAt + 0.005; }));
+
+    // A stop request while it waits is a stop: the next pad leaves it stopped.
+    letAPassingPadTakeTheAutomator (instrument, { 0.2f, 0.5f, 0.4f, 0.5f });
+    ASSERT_TRUE (dispatchUntil ([&]
+                                { return automator.isWaitingForPad(); }));
+    instrument.processor->enableXYAutomator ("pad", false, { 0.0f, 0.0f, 1.0f, 1.0f });
+    instrument.editor.reset();
+    instrument.editor = std::make_unique<VelmoraPluginEditor> (*instrument.processor, getProgramWidgetTable());
+    EXPECT_FALSE (automator.isTimerRunning());
+    EXPECT_FALSE (automator.isWaitingForPad());
 }
