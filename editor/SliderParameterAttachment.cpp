@@ -63,9 +63,8 @@ void SliderParameterAttachment::dragStarted()
 
 void SliderParameterAttachment::dragEnded()
 {
-    if (processor.getCsound() == nullptr)
-        return;
-
+    // Like the start, the end asks for no engine: gestures belong to the host's parameters, which
+    // live without one, and an end skipped for any reason would leave the host inside a gesture.
     if (isTwoValue())
     {
         forEachBoundHolder (endGesture);

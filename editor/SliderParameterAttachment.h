@@ -14,6 +14,10 @@ public:
     SliderParameterAttachment (VelmoraPluginProcessor& processorToUse, juce::Slider& sliderToAttach, bool hostKeepsGesturesOpen);
 
     void valueChanged();
+
+    /** A drag's start and end: both ask for nothing but the holders, with or without an engine, so
+        every gesture that a drag opens is closed by it (or, in such a host, by the next drag).
+    */
     void dragStarted();
     void dragEnded();
 

@@ -3,8 +3,11 @@
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
 #include "processor/VelmoraPluginParameter.h"
+#include "tests/processor/WidgetSyncFixtures.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <new>
 
 namespace
@@ -300,4 +303,66 @@ TEST_F (ParameterFixture, AControlDeletedWhileTheEditorLivesTakesItsAttachmentWi
     // The editor's own widgets are still attached.
     control<juce::Slider> ("gain").setValue (2.5, juce::sendNotificationSync);
     EXPECT_NEAR (document.channel ("gain"), 2.5, 1.0e-5);
+}
+
+namespace
+{
+/** What the host hears of the gestures of the processor's "gain" parameter while a slider named
+    like it, attached to an editor of the processor, is dragged with the mouse and let go.
+*/
+std::vector<juce::String> gesturesOfADrag (VelmoraPluginProcessor& processor)
+{
+    VelmoraPluginEditor editor (processor, getProgramWidgetTable());
+    auto* holder = processor.findPluginParameter ("gain");
+    EXPECT_NE (holder, nullptr);
+
+    if (holder == nullptr)
+        return {};
+
+    HostRecorder host (*holder->hostParameter);
+    juce::Slider slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
+    slider.setName ("gain");
+    slider.setRange (0.0, 10.0);
+    slider.setBounds (0, 0, 200, 20);
+    editor.attachSlider (slider, {});
+
+    const auto now = juce::Time::getCurrentTime();
+    const auto event = [&] (float x)
+    {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { x, 10.0f }, juce::ModifierKeys::leftButtonModifier,
+                                 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider, now, { 50.0f, 10.0f }, now, 1, x != 50.0f);
+    };
+
+    slider.mouseDown (event (50.0f));
+    slider.mouseDrag (event (150.0f));
+    slider.mouseUp (event (150.0f));
+    EXPECT_FALSE (holder->gestureInProgress);
+
+    std::vector<juce::String> gestures;
+    std::copy_if (host.events.begin(), host.events.end(), std::back_inserter (gestures), [] (const juce::String& e)
+                  { return ! e.startsWith ("value"); });
+    return gestures;
+}
+} // namespace
+
+TEST (SliderDragGestures, ADragOpensOneGestureAndClosesItWithOrWithoutAnEngine)
+{
+    const auto widgets = "form size(200, 100)\nrslider bounds(0, 0, 50, 50) channel(\"gain\") range(0, 10, 5)";
+    const std::vector<juce::String> beginThenEnd{ "begin", "end" };
+
+    LoadedDocument compiled (widgets);
+    ASSERT_TRUE (compiled.processor.csdCompiledWithoutError());
+    EXPECT_EQ (gesturesOfADrag (compiled.processor), beginThenEnd) << "a compiled document";
+
+    LoadedDocument broken (widgets, "instr 1\n this is not csound\nendin");
+    ASSERT_FALSE (broken.processor.csdCompiledWithoutError());
+    EXPECT_EQ (gesturesOfADrag (broken.processor), beginThenEnd) << "a document that failed to compile";
+
+    // A processor whose document is missing makes no engine; its parameters still tell the host.
+    TestFolder folder;
+    VelmoraPluginProcessor engineless (folder.getFile ("Missing.csd"), CsoundPluginProcessor::BusesProperties().withOutput ("Output #1", juce::AudioChannelSet::stereo(), true));
+    ASSERT_EQ (engineless.getCsound(), nullptr);
+    engineless.addPluginParameter (std::make_unique<VelmoraPluginParameter> (engineless, juce::ValueTree(), "gain", "gain", 0.0f, 10.0f, 5.0f,
+                                                                             0.0f, 1.0f, true, juce::String(), juce::String(), false));
+    EXPECT_EQ (gesturesOfADrag (engineless), beginThenEnd) << "no engine";
 }
