@@ -14,6 +14,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -21,6 +22,44 @@ namespace
 const juce::String resizeComboChannel{ "PluginResizerCombBox" };
 const juce::String presetComboChannel{ "PRESET_COMBOBOX" };
 const juce::String jsonStateAttribute{ "velmoraJSONData" };
+
+// A channel whose name no attribute can carry is saved in an element of its own, name and value
+// both as attribute values, which hold any text.
+const juce::Identifier channelEntryTag{ "CHANNEL" };
+const juce::Identifier channelEntryName{ "name" };
+const juce::Identifier channelEntryValue{ "value" };
+
+/** True for a name that XML writes and reads back unchanged as an attribute name: an XML name of
+    ASCII characters. JUCE writes any name as it is, and whether its parser takes a non-ASCII letter
+    depends on the C library's locale, so only these names are safe as attributes.
+*/
+bool canBeAttributeName (const juce::String& name)
+{
+    const auto isLetter = [] (juce::juce_wchar c)
+    { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto startsName = [&isLetter] (juce::juce_wchar c)
+    { return isLetter (c) || c == '_' || c == ':'; };
+
+    auto p = name.getCharPointer();
+
+    if (! startsName (*p))
+        return false;
+
+    while (! (++p).isEmpty())
+        if (! (startsName (*p) || (*p >= '0' && *p <= '9') || *p == '-' || *p == '.'))
+            return false;
+
+    return true;
+}
+
+/** Sets a text or number value as JUCE writes it: numbers as a double attribute. */
+void setValueAttribute (juce::XmlElement& element, const juce::Identifier& name, const juce::var& value)
+{
+    if (value.isString())
+        element.setAttribute (name, value.toString());
+    else
+        element.setAttribute (name, (double) value);
+}
 
 /** What a widget node says about how its value is kept. */
 struct WidgetFacts
@@ -352,12 +391,26 @@ std::unique_ptr<juce::XmlElement> VelmoraPluginState::savePluginState (const juc
         if (const auto jsonText = host.getStateJsonText())
             state->setAttribute (jsonStateAttribute, *jsonText);
 
+        // A channel saved twice keeps its first place and takes the last value, in either form.
+        std::unordered_map<juce::String, juce::XmlElement*> entries;
+
         for (const auto& saved : collectValues (host, false))
         {
-            if (saved.value.isString())
-                state->setAttribute (saved.channel, saved.value.toString());
-            else
-                state->setAttribute (saved.channel, (double) saved.value);
+            if (canBeAttributeName (saved.channel))
+            {
+                setValueAttribute (*state, saved.channel, saved.value);
+                continue;
+            }
+
+            auto& entry = entries[saved.channel];
+
+            if (entry == nullptr)
+            {
+                entry = state->createNewChildElement (channelEntryTag.toString());
+                entry->setAttribute (channelEntryName, saved.channel);
+            }
+
+            setValueAttribute (*entry, channelEntryValue, saved.value);
         }
     }
     catch (const std::runtime_error&)
@@ -375,14 +428,26 @@ juce::Result VelmoraPluginState::restorePluginState (const juce::XmlElement* sta
 
     std::vector<RestoredValue> values;
 
-    for (int i = 0; i < state->getNumAttributes(); ++i)
+    const auto add = [&values] (const juce::String& channel, const juce::String& text)
     {
         RestoredValue value;
-        value.channel = state->getAttributeName (i);
-        value.text = state->getAttributeValue (i);
-        value.number = (float) value.text.getDoubleValue();
-        value.wholeNumber = std::atoi (value.text.toRawUTF8());
+        value.channel = channel;
+        value.text = text;
+        value.number = (float) text.getDoubleValue();
+        value.wholeNumber = std::atoi (text.toRawUTF8());
         values.push_back (value);
+    };
+
+    for (int i = 0; i < state->getNumAttributes(); ++i)
+        add (state->getAttributeName (i), state->getAttributeValue (i));
+
+    // Channels whose names are no attribute names; other elements are left for later forms.
+    for (const auto* entry : state->getChildWithTagNameIterator (channelEntryTag.toString()))
+    {
+        if (! entry->hasAttribute (channelEntryName.toString()) || ! entry->hasAttribute (channelEntryValue.toString()))
+            return juce::Result::fail ("The saved state holds a channel entry without a name or a value");
+
+        add (entry->getStringAttribute (channelEntryName), entry->getStringAttribute (channelEntryValue));
     }
 
     if (auto check = applyValues (host, values, false, false); check.failed())

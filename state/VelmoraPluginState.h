@@ -10,6 +10,10 @@
     widget values and the instrument's JSON text, as one XML element in JUCE's binary framing) and
     the named presets of ".snaps" files. Message thread only.
 
+    Each value is an attribute named after its channel; a channel whose name an attribute cannot
+    carry (spaces, punctuation, non-ASCII) is a child element "CHANNEL" with the attributes "name"
+    and "value" instead, so any channel name saves and restores.
+
     A widget with two channels (a range or an XY pad) is saved under both channel names and reads
     each value back from the entry of its own channel, so no other widget's entry is ever taken.
     Damaged input (a state block, a preset file) changes nothing and is reported in the result.

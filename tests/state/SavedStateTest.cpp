@@ -2,6 +2,8 @@
 
 #include "state/VelmoraPluginState.h"
 
+#include "TestLogger.h"
+
 namespace
 {
 /** A state block as JUCE frames it: "VC2!", the length, the text and a zero byte. */
@@ -49,6 +51,75 @@ TEST (SavedState, BlockIsFramedXmlWithEveryWidgetValueInTreeOrder)
 
     // Two widgets on one channel leave one attribute, in the first one's place, with the last value.
     EXPECT_EQ (textOf (block), textOf (frame (xml)));
+}
+
+TEST (SavedState, ChannelsNoAttributeCanNameAreEntriesOfTheirOwn)
+{
+    LoadedWidgets loaded ("rslider name(\"gain\") channel(\"gain\") range(0, 1, 0.5)\n"
+                          "rslider name(\"level\") channel(\"level one\") range(0, 1, 0.5)\n"
+                          "texteditor name(\"note\") channel(\"note/text\") text(\"a & b\")\n"
+                          "rslider name(\"again\") channel(\"level one\") range(0, 1, 0.25)\n");
+
+    const auto block = stateOf (*loaded.processor);
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <VELMORA_PRESETS velmoraJSONData=\"\" gain=\"0.5\">"
+                            "<CHANNEL name=\"level one\" value=\"0.25\"/><CHANNEL name=\"note/text\" value=\"a &amp; b\"/></VELMORA_PRESETS>";
+
+    // Ordinary names stay attributes; a channel saved twice keeps one entry with the last value.
+    EXPECT_EQ (textOf (block), textOf (frame (xml)));
+}
+
+TEST (SavedState, AnyChannelNameADocumentDeclaresSavesAndRestores)
+{
+    const juce::StringArray names{ "level one", "cut/off", "a+b", "#hash", "50%", "a&b<c>", "it's", "Lautst\xc3\xa4rke",
+                                   "\xe9\x9f\xb3\xe9\x87\x8f", "smile \xf0\x9f\x98\x80", "9lives", "-minus", ".dot", "two  spaces",
+                                   "is=equal", juce::String::repeatedString ("long", 2000), "plain:name.with-parts_1" };
+    juce::String widgets = "form caption(\"Names\") size(400, 300)\n"
+                           "texteditor name(\"note\") channel(\"note text\") text(\"plain\")\n"
+                           "xypad channel(\"pad x\", \"pad y\") name(\"pad\") rangeX(0, 10, 2) rangeY(0, 10, 8)\n"
+                           "hrange channel(\"low end\", \"high\") name(\"band\") range(0, 1, 0.25:0.75)\n";
+
+    for (int i = 0; i < names.size(); ++i)
+        widgets << "rslider name(\"w" << i << "\") channel(\"" << names[i] << "\") range(0, 1, 0.5)\n";
+
+    const auto valueOf = [] (int i)
+    { return 0.0625 * (i + 1); };
+
+    LoadedWidgets saved (widgets);
+
+    for (int i = 0; i < names.size(); ++i)
+    {
+        ASSERT_EQ (saved.node (names[i]).getParent(), saved.processor->getWidgetTree()) << "declared: " << names[i];
+        saved.setChannel (names[i], valueOf (i));
+    }
+
+    saved.setChannel ("pad y", 6.5);
+    saved.setChannel ("low end", 0.125);
+    setWidgetStringProperty (saved.node ("note text"), VelmoraIds::text, "kept & sound");
+    saved.processor->setJsonStateText ("{\"scene\": 3}");
+    const auto block = stateOf (*saved.processor);
+
+    LoadedWidgets restored (widgets);
+    ASSERT_TRUE (restored.processor->restoreStateInformation (block.getData(), (int) block.getSize()).wasOk());
+
+    for (int i = 0; i < names.size(); ++i)
+    {
+        SCOPED_TRACE (names[i].substring (0, 20));
+        EXPECT_EQ (numberOf (restored, names[i], VelmoraIds::value), (float) valueOf (i));
+        EXPECT_DOUBLE_EQ (restored.channel (names[i]), valueOf (i)) << "the channel is written again";
+    }
+
+    EXPECT_EQ (getWidgetStringProperty (restored.node ("note text"), VelmoraIds::text), "kept & sound");
+    EXPECT_EQ (numberOf (restored, "pad x", VelmoraIds::valueX), 2.0f);
+    EXPECT_EQ (numberOf (restored, "pad x", VelmoraIds::valueY), 6.5f);
+    EXPECT_EQ (numberOf (restored, "low end", VelmoraIds::minValue), 0.125f);
+    EXPECT_EQ (numberOf (restored, "low end", VelmoraIds::maxValue), 0.75f);
+    EXPECT_EQ (restored.processor->getJsonStateText().value_or ("none"), "{\"scene\": 3}");
+    EXPECT_EQ (textOf (stateOf (*restored.processor)), textOf (block)) << "nothing was lost on the way";
+
+    std::unique_ptr<juce::XmlElement> state;
+    ASSERT_TRUE (VelmoraPluginState::decodeStateBlock (block.getData(), (int) block.getSize(), state).wasOk());
+    EXPECT_EQ (state->getStringAttribute ("plain:name.with-parts_1"), "1.0625") << "a name an attribute can carry stays one";
+    EXPECT_EQ (state->getStringAttribute ("high"), "0.75");
 }
 
 TEST (SavedState, RoundTripOnAFreshProcessorRestoresWidgetsChannelsAndJsonText)
@@ -179,7 +250,14 @@ TEST (SavedState, DamagedBlocksChangeNothing)
         { "not UTF-8", frame ("<VELMORA_PRESETS gain=\"0.125\" note=\"\xff\xfe\"/>") },
         { "deeply nested", frame (juce::String::repeatedString ("<a>", 100000).toStdString()) },
         { "huge", frame ("<VELMORA_PRESETS note=\"" + std::string (64 * 1024 * 1024, 'x')) },
+        { "a channel name written as an attribute name it cannot be",
+          frame ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <VELMORA_PRESETS velmoraJSONData=\"{}\" gain=\"0.125\" level one=\"1.0\"/>") },
+        { "a channel entry without a name", frame ("<VELMORA_PRESETS velmoraJSONData=\"{}\" gain=\"0.125\"><CHANNEL value=\"1.0\"/></VELMORA_PRESETS>") },
+        { "a channel entry without a value",
+          frame ("<VELMORA_PRESETS velmoraJSONData=\"{}\" gain=\"0.125\"><CHANNEL name=\"note\"/></VELMORA_PRESETS>") },
     };
+
+    loaded.processor->setJsonStateText ("{\"kept\": 1}");
 
     for (const auto& c : cases)
     {
@@ -191,9 +269,16 @@ TEST (SavedState, DamagedBlocksChangeNothing)
         EXPECT_TRUE (result.failed());
         EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
 
-        loaded.processor->setStateInformation (c.block.getData(), (int) c.block.getSize());
+        {
+            CapturingLogger log;
+            loaded.processor->setStateInformation (c.block.getData(), (int) c.block.getSize());
+            EXPECT_EQ (log.lines, juce::StringArray ("The saved state was not restored: " + result.getErrorMessage())) << "the reason is logged";
+        }
+
         EXPECT_EQ (numberOf (loaded, "gain", VelmoraIds::value), 0.5f);
         EXPECT_EQ (loaded.channel ("gain"), 0.5) << "no channel is written";
+        EXPECT_EQ (getWidgetStringProperty (loaded.node ("note"), VelmoraIds::text), "plain");
+        EXPECT_EQ (loaded.processor->getJsonStateText().value_or ("none"), "{\"kept\": 1}");
     }
 
     // The good text in the same framing does load.
