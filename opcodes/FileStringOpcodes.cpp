@@ -59,33 +59,17 @@ int StrToFile::init()
 {
     const auto mode = in_count() >= 3 ? truncated (inargs[2]) : 0;
     const auto file = InstrumentFiles::resolve (textArgument (inargs.str_data (1)));
-    const auto* text = textOf (inargs.str_data (0));
-    std::string bytes;
+    const std::string text (textOf (inargs.str_data (0)));
+    juce::String reason;
 
-    if (mode == 1 && file.existsAsFile())
-    {
-        juce::String reason;
+    // Appending writes only the new text, whatever the file's size; a whole text replaces the file.
+    const auto written = mode == 1 ? InstrumentFiles::appendFile (file, text, reason) : InstrumentFiles::replaceFile (file, text, &reason);
 
-        if (InstrumentFiles::readFile (file, bytes, reason) != InstrumentFiles::ReadResult::ok)
-        {
-            csound->message ("*** strToFile could not open file for writing ***");
-            outargs[0] = 0.0;
-            return OK;
-        }
-    }
+    if (! written)
+        csound->message (reason.isEmpty() ? std::string ("*** strToFile could not open file for writing ***")
+                                          : ("*** strToFile could not open file for writing: " + reason + " ***").toStdString());
 
-    bytes += text;
-
-    if (InstrumentFiles::replaceFile (file, bytes))
-    {
-        outargs[0] = 1.0;
-    }
-    else
-    {
-        csound->message ("*** strToFile could not open file for writing ***");
-        outargs[0] = 0.0;
-    }
-
+    outargs[0] = written ? 1.0 : 0.0;
     return OK;
 }
 
@@ -184,8 +168,16 @@ int CopyFile::init()
             continue;
         }
 
-        const auto copy = target.getChildFile (name);
+        // A full path (as velmoraFindFiles gives) lands in the folder under its file name; a
+        // relative one keeps its subfolders.
+        const auto copy = juce::File::isAbsolutePath (name) ? target.getChildFile (source.getFileName()) : target.getChildFile (name);
         juce::String reason;
+
+        if (InstrumentFiles::isSameFile (source, copy))
+        {
+            csound->message (("velmoraCopyFile - Warning: The file '" + source.getFullPathName() + "' is where its copy would go; it is not copied onto itself.").toStdString());
+            continue;
+        }
 
         if (! copy.getParentDirectory().isDirectory() || ! InstrumentFiles::copyFile (source, copy, reason))
             csound->message (("velmoraCopyFile - Warning: The file '" + source.getFullPathName() + "' was not copied: " + (reason.isNotEmpty() ? reason : "its folder in the destination does not exist"))

@@ -1,6 +1,12 @@
 #include "OpcodeWorkingFolder.h"
 
+#include "opcodes/InstrumentFiles.h"
+
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
 
 namespace
 {
@@ -10,6 +16,56 @@ juce::String joined (const juce::File& folder, const juce::StringArray& names)
     sorted.sort (false);
     return sorted.joinIntoString (",");
 }
+
+/** What is at the path itself, a symbolic link not followed. */
+struct stat entryAt (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+
+    lstat (file.getFullPathName().toRawUTF8(), &info);
+    return info;
+}
+
+bool isLink (const juce::File& file)
+{
+    return S_ISLNK (entryAt (file).st_mode);
+}
+
+juce::File makeLink (const juce::File& link, const juce::String& pointsTo)
+{
+    EXPECT_EQ (symlink (pointsTo.toRawUTF8(), link.getFullPathName().toRawUTF8()), 0) << link.getFullPathName();
+    return link;
+}
+
+juce::File makeFifo (const juce::File& file)
+{
+    EXPECT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0) << file.getFullPathName();
+    return file;
+}
+
+/** Sets an environment variable for the object's life. */
+struct ScopedEnvironment
+{
+    ScopedEnvironment (const char* nameToSet, const juce::String& value)
+        : name (nameToSet)
+        , previous (std::getenv (nameToSet) != nullptr ? std::optional<std::string> (std::getenv (nameToSet)) : std::nullopt)
+    {
+        setenv (name, value.toRawUTF8(), 1);
+    }
+
+    ~ScopedEnvironment()
+    {
+        if (previous)
+            setenv (name, previous->c_str(), 1);
+        else
+            unsetenv (name);
+    }
+
+    const char* name;
+    const std::optional<std::string> previous;
+};
 } // namespace
 
 TEST (FileStringOpcodes, FileToStrEndsEveryLineAndRefusesWhatIsNoFile)
@@ -50,6 +106,58 @@ TEST (FileStringOpcodes, StrToFileAppendsOrReplacesThroughATemporarySibling)
     EXPECT_EQ (work.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 2)
         << "no temporary file is left behind";
     EXPECT_EQ (work.folder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
+}
+
+TEST (FileStringOpcodes, StrToFileAppendsToTheFileItselfWhateverItsSize)
+{
+    WorkingFolder work;
+    const auto log = work.write ("log.txt", "start ");
+    const auto inode = entryAt (log).st_ino;
+    const auto target = work.write ("target.txt", "a");
+    const auto link = makeLink (work.folder.getChildFile ("link.txt"), "target.txt");
+
+    // Past the size the opcodes read: appending never reads the file.
+    const auto big = work.folder.getChildFile ("big.bin");
+    ASSERT_TRUE (big.create());
+    const auto bigSize = InstrumentFiles::maxReadBytes + 1;
+    ASSERT_EQ (truncate (big.getFullPathName().toRawUTF8(), (off_t) bigSize), 0);
+
+    OpcodeTestEngine engine;
+    runOnce (engine, "i1 strToFile \"more\", \"log.txt\", 1\ni2 strToFile \"+\", \"link.txt\", 1\ni3 strToFile \"tail\", \"big.bin\", 1\n"
+                     "chnset i1 + i2 + i3, \"written\"");
+    EXPECT_EQ (engine.control ("written"), 3.0);
+    EXPECT_EQ (log.loadFileAsString(), "start more");
+    EXPECT_EQ (entryAt (log).st_ino, inode) << "the file was appended to, not replaced";
+    EXPECT_TRUE (isLink (link)) << "the link stays a link";
+    EXPECT_EQ (target.loadFileAsString(), "a+");
+    EXPECT_EQ (big.getSize(), bigSize + 4);
+
+    juce::FileInputStream end (big);
+    ASSERT_TRUE (end.openedOk() && end.setPosition (bigSize));
+    EXPECT_EQ (end.readString(), "tail");
+}
+
+TEST (FileStringOpcodes, StrToFileRefusesWhatIsNoRegularFile)
+{
+    WorkingFolder work;
+    const auto folder = work.folder.getChildFile ("folder");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto fifo = makeFifo (work.folder.getChildFile ("fifo"));
+
+    for (const auto* name : { "folder", "fifo" })
+    {
+        for (const auto* mode : { "0", "1" })
+        {
+            SCOPED_TRACE (juce::String (name) + ", mode " + mode);
+            OpcodeTestEngine engine;
+            const auto messages = runOnce (engine, juce::String ("i1 strToFile \"x\", \"") + name + "\", " + mode + "\nchnset i1 + 1, \"result\"");
+            EXPECT_EQ (engine.control ("result"), 1.0) << "it yields 0";
+            EXPECT_TRUE (messages.contains ("strToFile could not open file for writing")) << messages;
+        }
+    }
+
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_TRUE (S_ISFIFO (entryAt (fifo).st_mode)) << "the FIFO is still there";
 }
 
 TEST (FileStringOpcodes, StrRemoveAndStrToArray)
@@ -110,6 +218,75 @@ TEST (FileStringOpcodes, CopyFileMakesABundleFolder)
     const auto tooFewMessages = runOnce (tooFew, "velmoraCopyFile \"Kit.bundle\"\nchnset 1, \"reached\"");
     EXPECT_TRUE (tooFewMessages.contains ("Not enough parameters passed to velmoraCopyFile."));
     EXPECT_EQ (tooFew.control ("reached"), 0.0);
+}
+
+TEST (FileStringOpcodes, CopyFileTakesFullPathsAndNeverRewritesItsSource)
+{
+    WorkingFolder work;
+    const auto sample = work.write ("sounds/a.wav", "A");
+    const auto inode = entryAt (sample).st_ino;
+    const auto link = makeLink (work.folder.getChildFile ("sounds/link.wav"), "a.wav");
+    work.write ("home/b.wav", "B");
+    const ScopedEnvironment home ("HOME", work.folder.getChildFile ("home").getFullPathName());
+
+    // Full paths (as velmoraFindFiles lists them) and "~" names land under their file names.
+    OpcodeTestEngine engine;
+    const auto messages = runOnce (engine, "velmoraCopyFile \"Kit\", \"" + sample.getFullPathName() + "\", \"" + link.getFullPathName() + "\", \"~/b.wav\"");
+    const auto kit = work.folder.getChildFile ("Kit");
+    EXPECT_EQ (kit.getChildFile ("a.wav").loadFileAsString(), "A") << messages;
+    EXPECT_EQ (kit.getChildFile ("link.wav").loadFileAsString(), "A");
+    EXPECT_FALSE (isLink (kit.getChildFile ("link.wav"))) << "a link is copied as the file it names";
+    EXPECT_EQ (kit.getChildFile ("b.wav").loadFileAsString(), "B");
+    EXPECT_TRUE (isLink (link));
+    EXPECT_EQ (entryAt (sample).st_ino, inode);
+
+    // A source that is where its copy would go is reported and left alone: named as it is, by a
+    // relative name into its own folder, or through a link to its folder.
+    makeLink (work.folder.getChildFile ("mirror"), "sounds");
+    struct Case
+    {
+        juce::String destination, source;
+        juce::File file;
+    };
+
+    const Case cases[] = {
+        { "sounds", sample.getFullPathName(), sample },
+        { "sounds", link.getFullPathName(), link },
+        { ".", "sounds/link.wav", link },
+        { "mirror", sample.getFullPathName(), sample },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.destination + " <- " + c.source);
+        OpcodeTestEngine onto;
+        const auto warnings = runOnce (onto, "velmoraCopyFile \"" + c.destination + "\", \"" + c.source + "\"\nchnset 1, \"reached\"");
+        EXPECT_EQ (onto.control ("reached"), 1.0);
+        EXPECT_TRUE (warnings.contains ("velmoraCopyFile - Warning: The file '" + c.file.getFullPathName() + "' is where its copy would go")) << warnings;
+        EXPECT_EQ (c.file.loadFileAsString(), "A");
+    }
+
+    EXPECT_TRUE (isLink (link)) << "the link was not turned into a copy";
+    EXPECT_EQ (entryAt (sample).st_ino, inode) << "the source was not rewritten";
+    EXPECT_EQ (work.folder.getChildFile ("sounds").getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 2) << "nothing was left beside it";
+}
+
+TEST (FileStringOpcodes, CopyFileRefusesWhatIsNoRegularFile)
+{
+    WorkingFolder work;
+    makeFifo (work.folder.getChildFile ("fifo"));
+    work.write ("a.wav", "A");
+    ASSERT_TRUE (work.folder.getChildFile ("Kit").createDirectory());
+    makeFifo (work.folder.getChildFile ("Kit/a.wav"));
+
+    // Reading a FIFO would wait for a writer for ever; a FIFO in the destination is not replaced.
+    OpcodeTestEngine engine;
+    const auto messages = runOnce (engine, "velmoraCopyFile \"Kit\", \"fifo\", \"a.wav\"\nchnset 1, \"reached\"");
+    EXPECT_EQ (engine.control ("reached"), 1.0);
+    EXPECT_TRUE (messages.contains ("The file '" + work.folder.getChildFile ("fifo").getFullPathName() + "' was not copied: it is not a regular file")) << messages;
+    EXPECT_TRUE (messages.contains ("The file '" + work.folder.getChildFile ("a.wav").getFullPathName() + "' was not copied")) << messages;
+    EXPECT_FALSE (work.folder.getChildFile ("Kit/fifo").exists());
+    EXPECT_TRUE (S_ISFIFO (entryAt (work.folder.getChildFile ("Kit/a.wav")).st_mode));
 }
 
 TEST (FileStringOpcodes, FindFilesListsByKindAndWildcard)
