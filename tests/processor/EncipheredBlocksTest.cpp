@@ -234,3 +234,27 @@ TEST (EncipheredBlocks, CompiledAfterTheDocumentWithTheUsersKey)
         EXPECT_TRUE (messages.contains ("Enciphered blocks skipped: no key is set")) << messages;
     }
 }
+
+TEST (EncipheredBlocks, TextEndingInZeroBytesIsCompiledUpToThem)
+{
+    TemporaryFolder folder;
+    const ScopedVariable key (EncipheredBlocks::keyVariableName, juce::String (throwAwayKey));
+
+    // Unpadded data whose last byte is 0 is handed over whole; its text ends at the first zero byte.
+    const auto endingInZeros = [] (std::string text)
+    {
+        text.append (8 - text.size() % 8, '\0');
+        return text;
+    };
+
+    const auto orchestra = endingInZeros ("instr 2\n chnset 42, \"fromBlock\"\nendin\n");
+    const auto score = endingInZeros ("i 2 0 1\n");
+    ASSERT_EQ (orchestra.back(), '\0');
+    ASSERT_EQ (EncipheredBlocks::getDecryptedBlock (folder.write ("Whole.csd", document (encipher (orchestra, throwAwayKey, false))), "orc", throwAwayKey), orchestra);
+
+    const auto text = makeCsd ("ksmps = 32\nnchnls = 2\n0dbfs = 1\ninstr 1\nendin\n/* Encrypted orc\n" + juce::String (encipher (orchestra, throwAwayKey, false)) + "\nEnd of encrypted orc */\n/* Encrypted sco\n" + juce::String (encipher (score, throwAwayKey, false)) + "\nEnd of encrypted sco */\n");
+    TestCsoundProcessor processor (folder.write ("Zeros.csd", text));
+    ASSERT_TRUE (processor.compile());
+    renderInBlocks (processor, 1024, 256);
+    EXPECT_EQ (processor.getCsound()->GetControlChannel ("fromBlock"), 42.0) << "the orchestra was compiled and the score read";
+}
