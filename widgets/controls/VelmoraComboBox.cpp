@@ -80,16 +80,17 @@ VelmoraComboBox::VelmoraComboBox (juce::ValueTree widgetTree, WidgetHost* owning
     if (fileType.isNotEmpty())
         setWidgetStringProperty (widgetData, Ids::text, {});
 
+    // The kind is known before the first filling, which shows the item the value names by it.
+    isPresetCombo = ! isZoomChooser && fileType.contains ("snaps");
+    isStringCombo = ! isZoomChooser && ! isPresetCombo && getWidgetStringProperty (widgetData, Ids::channelType) == "string";
+
     populateItems (widgetData);
 
     if (isZoomChooser)
         return;
 
-    const auto channelType = getWidgetStringProperty (widgetData, Ids::channelType);
-
-    if (channelType == "string" && ! fileType.contains ("snaps"))
+    if (isStringCombo)
     {
-        isStringCombo = true;
         valueText = getWidgetStringProperty (widgetData, Ids::value);
         folder = readFolder (widgetData);
 
@@ -106,9 +107,8 @@ VelmoraComboBox::VelmoraComboBox (juce::ValueTree widgetTree, WidgetHost* owning
         if (host != nullptr)
             host->sendStringToChannel (channel, fileType.isNotEmpty() ? fileNameOf (filePaths[position]) : itemTexts[position]);
     }
-    else if (fileType.contains ("snaps"))
+    else if (isPresetCombo)
     {
-        isPresetCombo = true;
         getProperties().set (isPresetComboProperty, true);
         selectPresetFromCurrentName (true);
     }
@@ -209,6 +209,32 @@ void VelmoraComboBox::populateItems (juce::ValueTree tree)
         populateFromPresetFile (tree);
     else
         populateFromFolder (tree);
+
+    // New items come without a selection, while the value and the channel still hold the choice.
+    showValueItem (tree);
+}
+
+void VelmoraComboBox::showValueItem (juce::ValueTree tree)
+{
+    // Shown without a message: the value is the choice already, so nothing goes to the host or the channel.
+    if (isPresetCombo)
+    {
+        auto name = host != nullptr ? host->getCurrentPresetName() : juce::String();
+
+        if (! presetNames.contains (name))
+            name = getWidgetStringProperty (tree, Ids::value);
+
+        setSelectedId (presetNames.indexOf (name) + 1, juce::dontSendNotification);
+        attachReapplyAction();
+    }
+    else if (isStringCombo)
+    {
+        setSelectedItemIndex (locateStringValue (tree), juce::dontSendNotification);
+    }
+    else
+    {
+        setSelectedItemIndex (IdentifierArguments::truncateToInt (getWidgetNumberProperty (tree, Ids::value)) - 1, juce::dontSendNotification);
+    }
 }
 
 void VelmoraComboBox::populateZoomList (juce::ValueTree tree)
@@ -437,7 +463,7 @@ void VelmoraComboBox::comboBoxChanged (juce::ComboBox*)
 }
 
 //==============================================================================
-void VelmoraComboBox::applyStringValue (juce::ValueTree tree)
+int VelmoraComboBox::locateStringValue (juce::ValueTree tree)
 {
     valueText = getWidgetStringProperty (tree, Ids::value).removeCharacters ("\"");
     folder = readFolder (tree);
@@ -449,12 +475,13 @@ void VelmoraComboBox::applyStringValue (juce::ValueTree tree)
         lookFor = named.getFileNameWithoutExtension();
     }
 
-    const auto position = itemTexts.indexOf (lookFor);
+    return itemTexts.indexOf (lookFor);
+}
 
-    if (position >= 0)
-        setSelectedItemIndex (position, juce::dontSendNotification);
-    else
-        setSelectedId (0, juce::dontSendNotification);
+void VelmoraComboBox::applyStringValue (juce::ValueTree tree)
+{
+    // A position of -1 shows no selection.
+    setSelectedItemIndex (locateStringValue (tree), juce::dontSendNotification);
 
     if (host != nullptr)
         host->sendStringToChannel (channel, valueText);

@@ -82,6 +82,16 @@ private:
     juce::File readFolder (juce::ValueTree tree);
 
     void selectPresetFromCurrentName (bool atCreation);
+
+    /** Selects the item the node's value names (for a preset combo box, the current preset when it
+        is listed), without a change message.
+    */
+    void showValueItem (juce::ValueTree tree);
+
+    /** The position of the item a string value names (-1 for none); valueText becomes the value,
+        or the file name with extension when the value names a file of the folder.
+    */
+    int locateStringValue (juce::ValueTree tree);
     void applyStringValue (juce::ValueTree tree);
     void attachReapplyAction();
 

@@ -33,6 +33,18 @@ struct ComboFixture : public ::testing::Test
 
     juce::String channelText (VelmoraComboBox& comboBox) { return host.strings[comboBox.channel]; }
 
+    /** A folder beside the document holding the named files. */
+    juce::File folderWith (const juce::String& name, std::initializer_list<const char*> fileNames)
+    {
+        const auto made = folder.folder.getChildFile (name);
+        made.createDirectory();
+
+        for (const auto* fileName : fileNames)
+            made.getChildFile (fileName).replaceWithText ("x");
+
+        return made;
+    }
+
     FakeWidgetHost host;
     TemporaryFolder folder;
     juce::File document{ folder.write ("pad.csd", "<CsoundSynthesizer></CsoundSynthesizer>") };
@@ -125,10 +137,7 @@ TEST_F (ComboFixture, LinesOfATextFileBesideTheDocument)
 
 TEST_F (ComboFixture, StringComboListsAFolderAndWritesTheChosenFile)
 {
-    const auto samples = folder.folder.getChildFile ("samples");
-    samples.createDirectory();
-    for (const auto* name : { "snare.wav", "kick.wav", "notes.txt" })
-        samples.getChildFile (name).replaceWithText ("x");
+    const auto samples = folderWith ("samples", { "snare.wav", "kick.wav", "notes.txt" });
 
     const auto declaration = "combobox bounds(0, 0, 100, 20) channel(\"sample\") channelType(\"string\") fileType(\"*.wav\") currentDir(\"" + samples.getFullPathName() + "\")";
 
@@ -292,6 +301,86 @@ TEST_F (ComboFixture, TheTableAttachesOnlyNumericComboBoxes)
     EXPECT_EQ (host.attachedComboBoxes[0], numeric.get());
 }
 
+TEST_F (ComboFixture, ARefillShowsTheItemItsValueNamesWithoutTellingAnyone)
+{
+    const auto samples = folderWith ("refill", { "kick.wav", "snare.wav", "tom.wav" });
+
+    const auto inSamples = " currentDir(\"" + samples.getFullPathName() + "\")";
+    folder.write ("pad.snaps", R"({"Soft": {}, "Bright": {}})");
+
+    // A file the instrument saved meanwhile sorts before the chosen one, so a folder refill moves
+    // the items under the selection: a numeric value still names its position, a string value its file.
+    const auto addFile = [&] (juce::ValueTree&)
+    { samples.getChildFile ("clap.wav").replaceWithText ("x"); };
+    const auto set = [] (const juce::Identifier& property, juce::var newValue)
+    { return [property, newValue] (juce::ValueTree& node)
+      { node.setProperty (property, newValue, nullptr); }; };
+    const auto then = [] (std::function<void (juce::ValueTree&)> first, std::function<void (juce::ValueTree&)> second)
+    { return [first, second] (juce::ValueTree& node)
+      { first (node); second (node); }; };
+
+    struct Case
+    {
+        const char* what;
+        juce::String declaration;
+        std::function<void (juce::ValueTree&)> trigger;
+        bool refillsOnItsOwn; // else the trigger is the editor's refresh after a save, which calls populateItems
+        const char* shownBefore;
+        const char* shownAfter;
+    };
+
+    const juce::String numericTexts ("combobox bounds(0, 0, 100, 20) channel(\"c\") text(\"a\", \"b\", \"c\") value(2)");
+    const juce::String stringTexts ("combobox bounds(0, 0, 100, 20) channel(\"c\") channelType(\"string\") text(\"a\", \"b\", \"c\") value(\"b\")");
+    const juce::String numericFolder = "combobox bounds(0, 0, 100, 20) channel(\"c\") fileType(\"*.wav\") value(2)" + inSamples;
+    const auto stringFolder = "combobox bounds(0, 0, 100, 20) channel(\"c\") channelType(\"string\") fileType(\"*.wav\") value(\"snare.wav\")" + inSamples;
+    const juce::String presets ("combobox bounds(0, 0, 100, 20) channel(\"c\") fileType(\"*.snaps\") automatable(0) value(\"Bright\")");
+
+    const Case cases[]{
+        { "numeric texts, currentDir", numericTexts, set (Ids::currentDir, "elsewhere"), true, "b", "b" },
+        { "numeric texts, populate", numericTexts, set (Ids::populate, 1), true, "b", "b" },
+        { "numeric texts, update", numericTexts, set (Ids::update, 0), true, "b", "b" },
+        { "numeric texts, not automatable", numericTexts + " automatable(0)", set (Ids::colour, "ff00ff00"), true, "b", "b" },
+        { "string texts, currentDir", stringTexts, set (Ids::currentDir, "elsewhere"), true, "b", "b" },
+        { "string texts, populate", stringTexts, set (Ids::populate, 1), true, "b", "b" },
+        { "string texts, update", stringTexts, set (Ids::update, 0), true, "b", "b" },
+        { "string texts, text", stringTexts, set (Ids::text, juce::Array<juce::var>{ "x", "a", "b", "c" }), true, "b", "b" },
+        { "string texts, not automatable", stringTexts + " automatable(0)", set (Ids::colour, "ff00ff00"), true, "b", "b" },
+        { "numeric folder, populate", numericFolder, then (addFile, set (Ids::populate, 1)), true, "snare", "kick" },
+        { "numeric folder, refresh", numericFolder, addFile, false, "snare", "kick" },
+        { "string folder, update", stringFolder, then (addFile, set (Ids::update, 0)), true, "snare", "snare" },
+        { "string folder, refresh", stringFolder, addFile, false, "snare", "snare" },
+        { "string folder, not automatable", stringFolder + " automatable(0)", then (addFile, set (Ids::colour, "ff00ff00")), true, "snare", "snare" },
+        { "presets, not automatable", presets, set (Ids::colour, "ff00ff00"), true, "Bright", "Bright" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        samples.getChildFile ("clap.wav").deleteFile();
+        host.currentPresetName = "Bright";
+        auto comboBox = make (c.declaration);
+        ChangeCounter counter;
+        comboBox->addListener (&counter);
+        const auto shownBefore = comboBox->getText();
+        const auto valueBefore = comboBox->widgetData.getProperty (Ids::value);
+        host.values.clear();
+        host.strings.clear();
+
+        c.trigger (comboBox->widgetData);
+
+        if (! c.refillsOnItsOwn)
+            comboBox->populateItems (comboBox->widgetData);
+
+        dispatchMessages();
+        EXPECT_EQ (shownBefore, juce::String (c.shownBefore));
+        EXPECT_EQ (comboBox->getText(), juce::String (c.shownAfter)) << "the value names " << valueBefore.toString();
+        EXPECT_EQ (comboBox->widgetData.getProperty (Ids::value), valueBefore);
+        EXPECT_EQ (counter.changes, 0) << "a refill is no choice";
+        EXPECT_TRUE (host.values.empty() && host.strings.empty()) << "the channel holds the value already";
+        comboBox->removeListener (&counter);
+    }
+}
+
 //==============================================================================
 TEST (VelmoraComboBoxEndToEnd, ChoicesReachTheEngineThroughTheHostParameterOrTheStringChannel)
 {
@@ -316,4 +405,40 @@ TEST (VelmoraComboBoxEndToEnd, ChoicesReachTheEngineThroughTheHostParameterOrThe
     mode->setSelectedItemIndex (0, juce::sendNotificationSync);
     EXPECT_EQ (instrument.stringChannel ("mode"), "Mono");
     EXPECT_EQ (getWidgetStringProperty (mode->widgetData, VelmoraIds::value), "Mono");
+}
+
+TEST (VelmoraComboBoxEndToEnd, TheRefreshAfterASaveKeepsShowingEveryChoice)
+{
+    WidgetTestSupport::OpenInstrument instrument (WidgetTestSupport::instrumentPlaying ("kloop chnget \"loop\""),
+                                                  "form size(300, 100)\n"
+                                                  "combobox bounds(10, 10, 80, 24) channel(\"loop\") fileType(\"*.wav\") value(2)\n"
+                                                  "combobox bounds(100, 10, 80, 24) channel(\"take\") channelType(\"string\") fileType(\"*.wav\") value(\"b.wav\")\n"
+                                                  "filebutton bounds(190, 10, 80, 24) channel(\"saved\") mode(\"save\")");
+    ASSERT_NE (instrument.processor->getCsound(), nullptr);
+    ScriptedDialogs dialogs;
+    instrument.editor->setDialogService (&dialogs);
+
+    // The widgets are made again once the folder holds their files.
+    for (const auto* name : { "a.wav", "b.wav" })
+        instrument.folder.write (name, "x");
+
+    instrument.editor->rebuildWidgets();
+    auto* loop = instrument.find<VelmoraComboBox> ("loop");
+    auto* take = instrument.find<VelmoraComboBox> ("take");
+    ASSERT_TRUE (loop != nullptr && take != nullptr);
+    EXPECT_EQ (loop->getText(), "b");
+    EXPECT_EQ (instrument.stringChannel ("take"), "b.wav");
+
+    // The instrument writes the file the person names; the save's refresh lists it first.
+    const auto saved = instrument.folder.write ("0.wav", "x");
+    dialogs.fileAnswers.push_back ({ saved });
+    instrument.find<juce::Button> ("saved")->triggerClick();
+    WidgetTestSupport::dispatchMessages();
+
+    EXPECT_EQ (loop->itemTexts, (juce::StringArray{ "0", "a", "b" }));
+    EXPECT_EQ (loop->getText(), "a") << "the value is the second place";
+    EXPECT_EQ (take->getText(), "b");
+    EXPECT_EQ (instrument.channel ("loop"), 2.0);
+    EXPECT_EQ (instrument.stringChannel ("take"), "b.wav");
+    instrument.editor->setDialogService (nullptr);
 }
