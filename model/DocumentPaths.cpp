@@ -13,7 +13,7 @@ juce::File resolveDocumentPath (const juce::String& path, const juce::File& base
     return folder.getChildFile (portable);
 }
 
-juce::StringArray listMatchingEntries (const juce::File& folder, const juce::String& wildcardPattern, int whatToLookFor)
+juce::StringArray listMatchingEntries (const juce::File& folder, const juce::String& wildcardPattern, int whatToLookFor, int maxEntries)
 {
     // Patterns separate with ";" or "," as JUCE's own file searches read them; letters match
     // whatever their case, as the documents' authors expect from Windows.
@@ -28,6 +28,9 @@ juce::StringArray listMatchingEntries (const juce::File& folder, const juce::Str
     {
         for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", whatToLookFor))
         {
+            if (paths.size() >= maxEntries)
+                break;
+
             const auto fileName = entry.getFile().getFileName();
 
             for (const auto& wildcard : wildcards)

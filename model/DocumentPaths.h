@@ -2,15 +2,19 @@
 
 #include <juce_core/juce_core.h>
 
+#include <limits>
+
 /*  Paths written in documents, the folder tokens they may hold, and the folder listings that
     file-filled widgets and opcodes show.
 */
 
 /** The full paths of the folder's entries of the kind asked for (juce::File::TypesOfFileToFind)
     whose names match one of the ";"- or ","-separated wildcards, ignoring letter case; sorted
-    ignoring case. Empty for a folder that does not exist.
+    ignoring case. At most maxEntries of them: the first the folder gives. Empty for a folder that
+    does not exist.
 */
-juce::StringArray listMatchingEntries (const juce::File& folder, const juce::String& wildcardPattern, int whatToLookFor);
+juce::StringArray listMatchingEntries (const juce::File& folder, const juce::String& wildcardPattern, int whatToLookFor,
+                                       int maxEntries = std::numeric_limits<int>::max());
 
 /** Lists the files of one folder (relative names resolve against the current working directory)
     that match the wildcard pattern, ignoring letter case. Appends full paths sorted without regard

@@ -1,5 +1,7 @@
 #include "ItemLists.h"
 
+#include "ListingBound.h"
+
 #include "model/BoundedFile.h"
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
@@ -169,9 +171,13 @@ juce::StringArray readTextLines (const juce::File& file)
     return lines;
 }
 
-juce::StringArray listFolderEntries (const juce::File& folder, const juce::String& wildcards)
+FolderEntries listFolderEntries (const juce::File& folder, const juce::String& wildcards)
 {
-    return listMatchingEntries (folder, wildcards, juce::File::findFilesAndDirectories);
+    // One entry past the bound tells that the folder holds more.
+    FolderEntries entries{ listMatchingEntries (folder, wildcards, juce::File::findFilesAndDirectories, ListingBound::maxEntries + 1) };
+    entries.wasCut = entries.paths.size() > ListingBound::maxEntries;
+    entries.paths.removeRange (ListingBound::maxEntries, entries.paths.size());
+    return entries;
 }
 
 juce::File locatePresetFile (const juce::String& fileType, const juce::File& csdFile, bool treatStarAsSnaps)

@@ -51,11 +51,19 @@ std::vector<Submenu> groupIntoSubmenus (const juce::StringArray& entries);
 */
 juce::StringArray readTextLines (const juce::File& file);
 
+/** A folder's entries as a widget lists them. */
+struct FolderEntries
+{
+    juce::StringArray paths; // full paths, sorted ignoring case
+    bool wasCut = false;     // the folder held more matching entries than ListingBound::maxEntries
+};
+
 /** The full paths of the folder's files and folders (hidden ones included) whose names match one
     of the ";"- or ","-separated wildcards, ignoring letter case as documents written on Windows
-    expect; sorted ignoring case. Empty for a folder that does not exist.
+    expect; sorted ignoring case. At most ListingBound::maxEntries of them, the first the folder
+    gives. Empty for a folder that does not exist.
 */
-juce::StringArray listFolderEntries (const juce::File& folder, const juce::String& wildcards);
+FolderEntries listFolderEntries (const juce::File& folder, const juce::String& wildcards);
 
 /** The preset file a widget of that "fileType" uses for the document: "*.snaps" or ".snaps" name
     the document's own ".snaps" file, any other text a file beside the document. When that does not

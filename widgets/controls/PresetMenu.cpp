@@ -5,19 +5,28 @@
 
 namespace
 {
-/** Entries of the folder of one kind, sorted by full path ignoring case, at most limit of them. */
-juce::Array<juce::File> listEntries (const juce::File& folder, bool recursive, int whatToLookFor,
-                                     const juce::String& pattern, int limit)
+/** Entries of a folder of one kind, and whether the folder held more than were taken. */
+struct Listing
 {
     juce::Array<juce::File> entries;
+    bool wasCut = false;
+};
+
+/** Entries of the folder of one kind, sorted by full path ignoring case, at most limit of them. */
+Listing listEntries (const juce::File& folder, bool recursive, int whatToLookFor, const juce::String& pattern, int limit)
+{
+    Listing listing;
 
     for (const auto& entry : juce::RangedDirectoryIterator (folder, recursive, pattern, whatToLookFor,
                                                             juce::File::FollowSymlinks::noCycles))
     {
-        if (entries.size() >= limit)
+        if (listing.entries.size() >= limit)
+        {
+            listing.wasCut = true;
             break;
+        }
 
-        entries.add (entry.getFile());
+        listing.entries.add (entry.getFile());
     }
 
     struct ByPathIgnoringCase
@@ -28,51 +37,59 @@ juce::Array<juce::File> listEntries (const juce::File& folder, bool recursive, i
         }
     } comparator;
 
-    entries.sort (comparator);
-    return entries;
+    listing.entries.sort (comparator);
+    return listing;
 }
 
-/** Appends one item per preset file of the folder; false once the menu holds its most presets. */
+/** Appends one item per preset file of the folder while the menu has room; false when presets
+    were left out.
+*/
 bool addPresetItems (juce::PopupMenu& menu, const juce::File& folder, const juce::String& pattern,
                      juce::StringArray& presetFiles)
 {
-    const auto room = PresetMenuLimits::maxPresets - presetFiles.size();
+    const auto listing = listEntries (folder, false, juce::File::findFiles, pattern, PresetMenuLimits::maxPresets - presetFiles.size());
 
-    if (room <= 0)
-        return false;
-
-    for (const auto& file : listEntries (folder, false, juce::File::findFiles, pattern, room))
+    for (const auto& file : listing.entries)
     {
         menu.addItem (PresetMenuItems::firstPreset + presetFiles.size(), file.getFileNameWithoutExtension());
         presetFiles.add (file.getFullPathName());
     }
 
-    return true;
+    return ! listing.wasCut;
 }
 
-void addLocationSection (juce::PopupMenu& menu, const PresetLocation& location, juce::StringArray& presetFiles)
+/** Adds the location's section; false when presets or sub-folders were left out. */
+bool addLocationSection (juce::PopupMenu& menu, const PresetLocation& location, juce::StringArray& presetFiles)
 {
     if (! location.isDefined())
-        return;
+        return true;
 
     // A relative folder (a document without a path) is taken from the working folder.
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (location.folder);
 
     menu.addSeparator();
 
-    if (! folder.isDirectory() || ! addPresetItems (menu, folder, location.pattern, presetFiles))
-        return;
+    if (! folder.isDirectory())
+        return true;
 
-    for (const auto& subFolder : listEntries (folder, true, juce::File::findDirectories, "*", PresetMenuLimits::maxSubFolders))
+    if (! addPresetItems (menu, folder, location.pattern, presetFiles))
+        return false;
+
+    const auto subFolders = listEntries (folder, true, juce::File::findDirectories, "*", PresetMenuLimits::maxSubFolders);
+
+    for (const auto& subFolder : subFolders.entries)
     {
         juce::PopupMenu subMenu;
-
-        if (! addPresetItems (subMenu, subFolder, location.pattern, presetFiles))
-            break;
+        const auto complete = addPresetItems (subMenu, subFolder, location.pattern, presetFiles);
 
         if (subMenu.getNumItems() > 0)
             menu.addSubMenu (subFolder.getFileNameWithoutExtension(), subMenu);
+
+        if (! complete)
+            return false;
     }
+
+    return ! subFolders.wasCut;
 }
 } // namespace
 
@@ -110,7 +127,12 @@ juce::PopupMenu createPresetMenu (const PresetLocation& userLocation, const Pres
     menu.addItem (PresetMenuItems::presetFolder, "Preset Folder");
     menu.addSeparator();
 
-    addLocationSection (menu, userLocation, presetFiles);
-    addLocationSection (menu, factoryLocation, presetFiles);
+    const auto userComplete = addLocationSection (menu, userLocation, presetFiles);
+    const auto factoryComplete = addLocationSection (menu, factoryLocation, presetFiles);
+
+    // A heading, not an item: it names no preset and cannot be chosen.
+    if (! (userComplete && factoryComplete))
+        menu.addSectionHeader (ListingBound::cutMarker);
+
     return menu;
 }

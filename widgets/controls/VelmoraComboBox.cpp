@@ -1,6 +1,7 @@
 #include "VelmoraComboBox.h"
 
 #include "ItemLists.h"
+#include "ListingBound.h"
 #include "editor/WidgetHost.h"
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
@@ -249,13 +250,19 @@ void VelmoraComboBox::populateZoomList (juce::ValueTree tree)
     setSelectedId (idToSelect, juce::sendNotificationAsync);
 }
 
+void VelmoraComboBox::clearItems()
+{
+    clear (juce::dontSendNotification);
+    itemTexts.clear();
+    listingWasCut = false;
+}
+
 void VelmoraComboBox::populateFromTextFile (juce::ValueTree tree)
 {
     const auto documentFolder = juce::File (csdFile).getParentDirectory();
     const auto lines = ItemLists::readTextLines (resolveDocumentPath (getWidgetStringProperty (tree, Ids::file), documentFolder));
 
-    clear (juce::dontSendNotification);
-    itemTexts.clear();
+    clearItems();
 
     for (const auto& item : ItemLists::numberEntries (lines))
     {
@@ -268,8 +275,7 @@ void VelmoraComboBox::populateFromTexts (juce::ValueTree tree)
 {
     const auto entries = ItemLists::getTextEntries (tree);
 
-    itemTexts.clear();
-    clear (juce::dontSendNotification);
+    clearItems();
 
     if (! ItemLists::holdsSubmenus (entries))
     {
@@ -297,7 +303,8 @@ void VelmoraComboBox::populateFromFolder (juce::ValueTree tree)
 {
     folder = readFolder (tree);
     fileType = getWidgetStringProperty (tree, Ids::fileType);
-    filePaths = ItemLists::listFolderEntries (folder, fileType);
+    const auto entries = ItemLists::listFolderEntries (folder, fileType);
+    filePaths = entries.paths;
 
     juce::StringArray names;
 
@@ -305,21 +312,26 @@ void VelmoraComboBox::populateFromFolder (juce::ValueTree tree)
         names.add (itemNameOf (path));
 
     // An unchanged folder keeps its menu, so the selection survives a refresh.
-    if (names == itemTexts && getNumItems() == names.size())
+    if (names == itemTexts && getNumItems() == names.size() && entries.wasCut == listingWasCut)
         return;
 
-    clear (juce::dontSendNotification);
+    clearItems();
     itemTexts = names;
 
     for (int i = 0; i < names.size(); ++i)
         addItem (names[i], i + 1);
+
+    // A heading, not an item: it names no file and cannot be chosen.
+    listingWasCut = entries.wasCut;
+
+    if (listingWasCut)
+        addSectionHeading (ListingBound::cutMarker);
 }
 
 void VelmoraComboBox::populateFromPresetFile (juce::ValueTree tree)
 {
     presetFile = ItemLists::locatePresetFile (getWidgetStringProperty (tree, Ids::fileType), juce::File (csdFile));
-    clear (juce::dontSendNotification);
-    itemTexts.clear();
+    clearItems();
 
     const auto names = ItemLists::readPresetNames (presetFile);
 

@@ -66,12 +66,15 @@ public:
     bool isZoomChooser = false;
     bool isStringCombo = false;
     bool isPresetCombo = false;
+    bool listingWasCut = false; // the folder held more entries than the menu lists
     juce::String valueText;
     VelmoraLookAndFeel2 lookAndFeel;
 
 private:
     void applyColours (juce::ValueTree tree, bool allOfThem);
     void applyJustification (juce::ValueTree tree);
+    /** Empties the menu (no change message) and the item texts. */
+    void clearItems();
     void populateZoomList (juce::ValueTree tree);
     void populateFromTextFile (juce::ValueTree tree);
     void populateFromTexts (juce::ValueTree tree);

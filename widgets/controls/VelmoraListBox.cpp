@@ -8,6 +8,7 @@
 #include "model/WidgetProperties.h"
 #include "widgets/WidgetColours.h"
 #include "widgets/controls/ItemLists.h"
+#include "widgets/controls/ListingBound.h"
 
 namespace
 {
@@ -78,7 +79,7 @@ VelmoraListBox::VelmoraListBox (juce::ValueTree widgetTree, WidgetHost* widgetHo
         if (host != nullptr)
             host->sendValueToChannel (channel, (float) truncateToInt (getWidgetNumberProperty (widgetData, Ids::value)));
 
-        listBox.selectRow (truncateToInt (getWidgetNumberProperty (widgetData, Ids::value)) - 1);
+        showValueRow (widgetData);
     }
 
     listBox.setColour (juce::ListBox::backgroundColourId, colourFromText (colour));
@@ -131,7 +132,9 @@ void VelmoraListBox::readFolderEntries (juce::ValueTree tree)
         folder = documentFolder;
 
     fileType = getWidgetStringProperty (tree, Ids::fileType);
-    filePaths = ItemLists::listFolderEntries (folder, fileType);
+    const auto entries = ItemLists::listFolderEntries (folder, fileType);
+    filePaths = entries.paths;
+    listingWasCut = entries.wasCut;
 
     for (const auto& path : filePaths)
         itemTexts.add (juce::File (path).getFileNameWithoutExtension());
@@ -142,6 +145,7 @@ void VelmoraListBox::populateItems (juce::ValueTree tree)
     itemTexts.clear();
     filePaths.clear();
     presetNames.clear();
+    listingWasCut = false;
 
     const auto textFile = getWidgetStringProperty (tree, Ids::file);
     const auto type = getWidgetStringProperty (tree, Ids::fileType);
@@ -181,7 +185,29 @@ void VelmoraListBox::showCurrentPreset (const juce::String&)
 //==============================================================================
 int VelmoraListBox::getNumRows()
 {
-    return itemTexts.size();
+    // A cut listing ends in one more row that says so.
+    return itemTexts.size() + (listingWasCut ? 1 : 0);
+}
+
+bool VelmoraListBox::isCutMarkerRow (int row) const
+{
+    return listingWasCut && row == itemTexts.size();
+}
+
+bool VelmoraListBox::refusesRow (int row)
+{
+    if (! isCutMarkerRow (row))
+        return false;
+
+    // The marker names no entry: it is neither chosen nor left highlighted.
+    listBox.deselectRow (row);
+    return true;
+}
+
+void VelmoraListBox::showValueRow (juce::ValueTree tree)
+{
+    if (const auto row = truncateToInt (getWidgetNumberProperty (tree, Ids::value)) - 1; ! isCutMarkerRow (row))
+        listBox.selectRow (row);
 }
 
 void VelmoraListBox::paintListBoxItem (int rowNumber, juce::Graphics& g, int width, int height, bool rowIsSelected)
@@ -189,23 +215,26 @@ void VelmoraListBox::paintListBoxItem (int rowNumber, juce::Graphics& g, int wid
     g.setFont (font);
     g.fillAll (colourFromText (rowIsSelected ? highlightColour : colour));
     g.setColour (colourFromText (fontColour));
-    g.drawFittedText (itemTexts[rowNumber], { 0, 0, width, height }, justification, 0, 0.0f);
+    g.drawFittedText (isCutMarkerRow (rowNumber) ? ListingBound::cutMarker : itemTexts[rowNumber], { 0, 0, width, height }, justification, 0, 0.0f);
 }
 
 void VelmoraListBox::listBoxItemClicked (int row, const juce::MouseEvent&)
 {
-    if (numberOfClicks == 1)
+    if (! refusesRow (row) && numberOfClicks == 1)
         chooseRow (row);
 }
 
 void VelmoraListBox::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
 {
-    if (numberOfClicks == 2)
+    if (! refusesRow (row) && numberOfClicks == 2)
         chooseRow (row);
 }
 
 void VelmoraListBox::chooseRow (int row)
 {
+    if (refusesRow (row))
+        return;
+
     const auto type = getWidgetStringProperty (widgetData, Ids::fileType);
 
     if (isPresetList)
@@ -274,7 +303,7 @@ void VelmoraListBox::valueTreePropertyChanged (juce::ValueTree& tree, const juce
         if (isStringList)
             applyStringValue (tree);
         else
-            listBox.selectRow (truncateToInt (getWidgetNumberProperty (tree, Ids::value)) - 1);
+            showValueRow (tree);
 
         return;
     }

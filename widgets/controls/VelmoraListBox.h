@@ -49,6 +49,9 @@ public:
     /** The preset file of a preset list. */
     juce::File getPresetFile() const;
 
+    /** True for the last row of a cut folder listing, which says that the list was cut. */
+    bool isCutMarkerRow (int row) const;
+
     //==============================================================================
     juce::Font font;
     juce::ValueTree widgetData;
@@ -61,11 +64,17 @@ public:
     juce::StringArray itemTexts, filePaths, presetNames;
     bool isStringList = false;
     bool isPresetList = false;
+    bool listingWasCut = false; // the folder held more entries than the rows list
     juce::String valueText;
     juce::ListBox listBox;
     int numberOfClicks = 1;
 
 private:
+    /** True (and the row deselected) for the cut marker's row, which no click chooses. */
+    bool refusesRow (int row);
+
+    /** Selects the row a numeric value names (from 1). */
+    void showValueRow (juce::ValueTree tree);
     void readColours (juce::ValueTree tree);
     void applyStringValue (juce::ValueTree tree);
     void readFolderEntries (juce::ValueTree tree);

@@ -5,6 +5,9 @@
 #include "model/WidgetProperties.h"
 #include "tests/processor/ProcessorTestHelpers.h"
 #include "widgets/controls/ItemLists.h"
+#include "widgets/controls/ListingBound.h"
+
+#include <algorithm>
 
 using namespace ItemLists;
 
@@ -109,19 +112,50 @@ TEST (ItemLists, FolderEntriesMatchTheWildcardsAndSortIgnoringCase)
         folder.write (name, "x");
     folder.folder.getChildFile ("loops.wav").createDirectory();
 
-    const auto paths = listFolderEntries (folder.folder, "*.wav");
+    const auto paths = listFolderEntries (folder.folder, "*.wav").paths;
     juce::StringArray names;
     for (const auto& path : paths)
         names.add (juce::File (path).getFileName());
 
     EXPECT_EQ (names, (juce::StringArray{ ".hidden.wav", "Kick.WAV", "loops.wav", "snare.wav" }));
 
-    const auto two = listFolderEntries (folder.folder, "*.aif;*.txt");
+    const auto two = listFolderEntries (folder.folder, "*.aif;*.txt").paths;
     ASSERT_EQ (two.size(), 2);
     EXPECT_EQ (juce::File (two[0]).getFileName(), "alpha.aif");
     EXPECT_EQ (juce::File (two[1]).getFileName(), "notes.txt");
 
-    EXPECT_TRUE (listFolderEntries (folder.folder.getChildFile ("nowhere"), "*.wav").isEmpty());
+    EXPECT_TRUE (listFolderEntries (folder.folder.getChildFile ("nowhere"), "*.wav").paths.isEmpty());
+    EXPECT_FALSE (listFolderEntries (folder.folder, "*.wav").wasCut);
+}
+
+TEST (ItemLists, AFolderOfMoreEntriesThanTheBoundIsListedUpToItAndSaysSo)
+{
+    TestFolder folder;
+    const auto bound = ListingBound::maxEntries;
+
+    for (int i = 0; i < bound; ++i)
+        folder.folder.getChildFile ("take" + juce::String (i).paddedLeft ('0', 5) + ".wav").create();
+
+    folder.write ("notes.txt", "x");
+    const auto full = listFolderEntries (folder.folder, "*.wav");
+    EXPECT_EQ (full.paths.size(), bound);
+    EXPECT_FALSE (full.wasCut) << "exactly the bound is the whole folder";
+
+    for (int i = bound; i < 3 * bound; ++i)
+        folder.folder.getChildFile ("take" + juce::String (i).paddedLeft ('0', 5) + ".wav").create();
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto cut = listFolderEntries (folder.folder, "*.WAV");
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
+
+    EXPECT_TRUE (cut.wasCut);
+    ASSERT_EQ (cut.paths.size(), bound);
+    EXPECT_TRUE (std::is_sorted (cut.paths.begin(), cut.paths.end(), [] (const juce::String& a, const juce::String& b)
+                                 { return a.compareIgnoreCase (b) < 0; }));
+    EXPECT_TRUE (juce::File (cut.paths[0]).hasFileExtension ("wav"));
+
+    // The bound keeps the listing from growing with the folder (a few milliseconds here).
+    EXPECT_LT (elapsed, 5000.0);
 }
 
 TEST (ItemLists, PresetFileBesideTheDocumentOrUnderTheUsersConfiguration)

@@ -3,6 +3,7 @@
 #include "TestFolders.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetDeclarationParser.h"
+#include "widgets/controls/ListingBound.h"
 #include "widgets/controls/PresetMenu.h"
 
 namespace
@@ -164,8 +165,33 @@ TEST_F (PresetFoldersFixture, AHugeFolderIsListedOnlyUpToTheLimits)
         folder.getChildFile ("p" + juce::String (i) + ".snaps").create();
 
     writePresets ("many", { "Sub/Late.snaps" });
-    menuFor ("presetbutton userFolder(\"many\")");
+    const auto lines = menuFor ("presetbutton userFolder(\"many\")");
     EXPECT_EQ (presetFiles.size(), PresetMenuLimits::maxPresets);
+    EXPECT_EQ (PresetMenuLimits::maxPresets, ListingBound::maxEntries) << "one bound for every folder listing";
+
+    // The menu says that it was cut, in a heading that no one can choose.
+    const auto user = readPresetLocation (node ("presetbutton userFolder(\"many\")"), Ids::userFolder, root);
+    const auto menu = createPresetMenu (user, {}, presetFiles);
+    const juce::PopupMenu::Item* last = nullptr;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        last = &it.getItem();
+
+    ASSERT_NE (last, nullptr);
+    EXPECT_TRUE (last->isSectionHeader);
+    EXPECT_EQ (last->itemID, 0);
+    EXPECT_EQ (last->text, ListingBound::cutMarker);
+    EXPECT_EQ (lines[lines.size() - 1], "0 " + ListingBound::cutMarker);
+}
+
+TEST_F (PresetFoldersFixture, TooManySubFoldersAreCutAndSaySo)
+{
+    for (int i = 0; i <= PresetMenuLimits::maxSubFolders; ++i)
+        root.getChildFile ("deep/d" + juce::String (i)).createDirectory();
+
+    auto expected = fixedItems;
+    expected.add ("0 " + ListingBound::cutMarker);
+    EXPECT_EQ (menuFor ("presetbutton userFolder(\"deep\")"), expected);
 }
 
 TEST (PresetNames, NameIsBetweenTheLastSeparatorAndTheLastDot)

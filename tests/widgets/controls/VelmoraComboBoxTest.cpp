@@ -4,6 +4,7 @@
 #include "model/WidgetProperties.h"
 #include "tests/widgets/FakeWidgetHost.h"
 #include "tests/widgets/WidgetTestSupport.h"
+#include "widgets/controls/ListingBound.h"
 #include "widgets/controls/VelmoraComboBox.h"
 
 using WidgetTestSupport::dispatchMessages;
@@ -180,6 +181,46 @@ TEST_F (ComboFixture, AFolderReadAgainKeepsTheSelectionAndRefreshFilesRereadsIt)
 
     auto nowhere = make ("combobox bounds(0, 0, 100, 20) fileType(\"*.wav\") currentDir(\"" + samples.getChildFile ("gone").getFullPathName() + "\")");
     EXPECT_EQ (nowhere->getNumItems(), 0);
+}
+
+TEST_F (ComboFixture, AHugeFolderIsListedUpToTheBoundAndSaysItWasCut)
+{
+    const auto samples = folderWith ("huge", {});
+    const auto bound = ListingBound::maxEntries;
+
+    for (int i = 0; i < bound + 500; ++i)
+        samples.getChildFile ("s" + juce::String (i).paddedLeft ('0', 5) + ".wav").create();
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    auto comboBox = make ("combobox bounds(0, 0, 100, 20) channel(\"take\") channelType(\"string\") fileType(\"*.wav\") value(\"s00001.wav\") currentDir(\"" + samples.getFullPathName() + "\")");
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
+
+    EXPECT_EQ (comboBox->getNumItems(), bound);
+    EXPECT_EQ (comboBox->itemTexts.size(), bound);
+    EXPECT_EQ (comboBox->filePaths.size(), bound);
+    EXPECT_EQ (comboBox->getText(), "s00001");
+
+    // The marker closes the menu as a heading: no id, so no choice and no file.
+    const juce::PopupMenu::Item* last = nullptr;
+
+    for (juce::PopupMenu::MenuItemIterator iterator (*comboBox->getRootMenu(), false); iterator.next();)
+        last = &iterator.getItem();
+
+    ASSERT_NE (last, nullptr);
+    EXPECT_EQ (last->text, ListingBound::cutMarker);
+    EXPECT_TRUE (last->isSectionHeader);
+    EXPECT_EQ (last->itemID, 0);
+
+    // Read again, the cut folder keeps its menu and its marker.
+    comboBox->populateItems (comboBox->widgetData);
+    EXPECT_EQ (comboBox->getText(), "s00001");
+    EXPECT_EQ (comboBox->getRootMenu()->getNumItems(), bound + 1);
+    EXPECT_LT (elapsed, 5000.0) << "making the combo box took " << elapsed << " ms";
+
+    // Another source replaces the marker with the rest.
+    comboBox->widgetData.setProperty (Ids::fileType, "", nullptr);
+    comboBox->widgetData.setProperty (Ids::text, juce::Array<juce::var>{ "a", "b" }, nullptr);
+    EXPECT_EQ (items (*comboBox), (juce::StringArray{ "a=1", "b=2" }));
 }
 
 TEST_F (ComboFixture, PresetComboRestoresTheChosenPreset)

@@ -1,6 +1,7 @@
 #include "tests/lookandfeel/LookAndFeelRendering.h"
 #include "tests/widgets/FakeWidgetHost.h"
 #include "tests/widgets/WidgetTestSupport.h"
+#include "widgets/controls/ListingBound.h"
 #include "widgets/controls/VelmoraListBox.h"
 
 using namespace WidgetTestSupport;
@@ -137,6 +138,48 @@ TEST_F (ListBoxFixture, AValueNamingNoRowIsKeptAtConstruction)
     auto list = make ("listbox channel(\"word\") channelType(\"string\") text(\"red\", \"green\") value(\"purple\")");
     EXPECT_EQ (list->widgetData.getProperty (VelmoraIds::value).toString(), "purple");
     EXPECT_EQ (host.strings.at ("word"), "purple");
+}
+
+TEST_F (ListBoxFixture, AHugeFolderIsListedUpToTheBoundAndItsLastRowSaysItWasCut)
+{
+    const auto samples = folder.folder.getChildFile ("huge");
+    samples.createDirectory();
+    const auto bound = ListingBound::maxEntries;
+
+    for (int i = 0; i < bound + 500; ++i)
+        samples.getChildFile ("s" + juce::String (i).paddedLeft ('0', 5) + ".wav").create();
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    auto list = make ("listbox bounds(0, 0, 120, 100) channel(\"pick\") fileType(\"*.wav\") currentDir(\"huge\") value(1)");
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
+
+    EXPECT_EQ (list->itemTexts.size(), bound);
+    EXPECT_EQ (list->filePaths.size(), bound);
+    EXPECT_EQ (list->getNumRows(), bound + 1);
+    EXPECT_TRUE (list->isCutMarkerRow (bound));
+    EXPECT_FALSE (list->isCutMarkerRow (bound - 1));
+    EXPECT_LT (elapsed, 5000.0) << "making the list box took " << elapsed << " ms";
+
+    // The marker's row chooses nothing and stays unselected; the last entry's row still works.
+    list->listBox.scrollToEnsureRowIsOnscreen (bound);
+    host.values.clear();
+    click (*list, bound);
+    EXPECT_TRUE (host.values.empty());
+    EXPECT_FALSE (list->listBox.isRowSelected (bound));
+
+    click (*list, bound - 1);
+    EXPECT_EQ (host.values.at ("pick"), (float) bound);
+
+    list->widgetData.setProperty (VelmoraIds::value, bound + 1, nullptr);
+    EXPECT_FALSE (list->listBox.isRowSelected (bound)) << "no value names the marker";
+
+    // A string list stores no path for it either.
+    auto names = make ("listbox bounds(0, 0, 120, 100) channel(\"file\") channelType(\"string\") fileType(\"*.wav\") currentDir(\"huge\")");
+    const auto valueBefore = names->widgetData.getProperty (VelmoraIds::value);
+    names->chooseRow (bound);
+    EXPECT_EQ (names->widgetData.getProperty (VelmoraIds::value), valueBefore);
+    names->chooseRow (0);
+    EXPECT_EQ (names->widgetData.getProperty (VelmoraIds::value).toString(), samples.getChildFile ("s00000.wav").getFullPathName());
 }
 
 TEST_F (ListBoxFixture, APresetListShowsThePresetNamesAndRestoresTheChosenOne)
