@@ -7,6 +7,7 @@
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
+#include "widgets/SystemOpener.h"
 #include "widgets/WidgetColours.h"
 #include "widgets/WidgetText.h"
 
@@ -198,12 +199,9 @@ void VelmoraPresetButton::restoreListedPreset (int result)
 
 bool VelmoraPresetButton::openFolderInFileManager (const juce::File& folder)
 {
-    if (! folder.isDirectory())
-        return false;
-
-    // The folder's path is one argument of the launcher, never part of a shell command.
-    juce::ChildProcess launcher;
-    return launcher.start (juce::StringArray{ "xdg-open", folder.getFullPathName() }, 0);
+    // The info button's opener: the path is one argument, never part of a shell command, and the
+    // file manager is started detached, so no ended opener stays behind as our child.
+    return folder.isDirectory() && SystemOpener::openTarget (folder.getFullPathName());
 }
 
 //==============================================================================

@@ -49,7 +49,9 @@ public:
     /** Opens a folder in the file manager; true when it was started. Tests replace it. */
     std::function<bool (const juce::File&)> revealFolder;
 
-    /** Starts "xdg-open" on an existing folder, with the path as its one argument (no shell). */
+    /** Starts "xdg-open" detached on an existing folder, with the path as its one argument (no
+        shell), through the opener the info button uses.
+    */
     static bool openFolderInFileManager (const juce::File& folder);
 
     //==============================================================================

@@ -1,30 +1,11 @@
 #include "TestFolders.h"
+#include "tests/widgets/ChildProcesses.h"
 #include "widgets/SystemOpener.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 namespace
 {
-/** The process ids of this process's children that have ended and not been waited for. */
-juce::StringArray zombieChildren()
-{
-    juce::StringArray zombies;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
-    {
-        // /proc/<pid>/stat: "pid (name) state ppid ...", the name may hold spaces and brackets.
-        const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
-        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", "");
-
-        if (fields.size() > 1 && fields[0] == "Z" && fields[1].getIntValue() == (int) getpid())
-            zombies.add (entry.getFile().getFileName());
-    }
-
-    return zombies;
-}
-
 bool waitForFile (const juce::File& file)
 {
     for (int waited = 0; waited < 10000 && ! file.exists(); waited += 10)

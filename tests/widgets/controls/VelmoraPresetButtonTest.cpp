@@ -1,3 +1,4 @@
+#include "tests/widgets/ChildProcesses.h"
 #include "tests/widgets/FakeWidgetHost.h"
 #include "tests/widgets/ScriptedDialogs.h"
 #include "tests/widgets/WidgetTestSupport.h"
@@ -35,6 +36,32 @@ struct PresetButtonFixture : public ::testing::Test
     }
 
     juce::String path (const juce::String& relative) const { return folder.folder.getChildFile (relative).getFullPathName(); }
+
+    /** A stand-in for xdg-open, first on the search path while it lives, that writes the number of
+        its arguments and its first argument, one a line, to recordIn (folder) and ends.
+    */
+    struct FakeOpener
+    {
+        explicit FakeOpener (const juce::File& folder)
+        {
+            const auto bin = folder.getChildFile ("bin");
+            bin.createDirectory();
+            const auto record = recordIn (folder);
+            const auto opener = bin.getChildFile ("xdg-open");
+
+            // Written aside and moved into place, so the record is whole once it exists.
+            opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + record.getFullPathName() + ".part' && mv '" + record.getFullPathName() + ".part' '" + record.getFullPathName() + "'\n",
+                                    false, false, "\n");
+            opener.setExecutePermission (true);
+            setenv ("PATH", (bin.getFullPathName() + ":" + previousPath).toRawUTF8(), 1);
+        }
+
+        ~FakeOpener() { setenv ("PATH", previousPath.toRawUTF8(), 1); }
+
+        static juce::File recordIn (const juce::File& folder) { return folder.getChildFile ("arguments.txt"); }
+
+        const juce::String previousPath{ juce::SystemStats::getEnvironmentVariable ("PATH", {}) };
+    };
 
     FakeWidgetHost host;
     TemporaryFolder folder;
@@ -172,29 +199,45 @@ TEST_F (PresetButtonFixture, PresetFolderShowsOnlyAnExistingUserFolder)
 
 TEST_F (PresetButtonFixture, TheFileManagerGetsTheFolderAsOneArgumentWithoutAShell)
 {
-    // A stand-in for xdg-open that records its arguments, first on the search path.
-    const auto bin = folder.folder.getChildFile ("bin");
-    bin.createDirectory();
-    const auto record = folder.folder.getChildFile ("arguments.txt");
-    const auto opener = bin.getChildFile ("xdg-open");
-    opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + record.getFullPathName() + "'\n", false, false, "\n");
-    opener.setExecutePermission (true);
-
     const auto tricky = folder.folder.getChildFile ("my presets; touch pwned $(touch pwned2)");
     tricky.createDirectory();
 
-    const auto previousPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-    setenv ("PATH", (bin.getFullPathName() + ":" + previousPath).toRawUTF8(), 1);
-    const auto started = VelmoraPresetButton::openFolderInFileManager (tricky);
-    const auto missing = VelmoraPresetButton::openFolderInFileManager (folder.folder.getChildFile ("absent"));
-    setenv ("PATH", previousPath.toRawUTF8(), 1);
+    bool started = false, missing = true;
+    {
+        const FakeOpener opener (folder.folder);
+        started = VelmoraPresetButton::openFolderInFileManager (tricky);
+        missing = VelmoraPresetButton::openFolderInFileManager (folder.folder.getChildFile ("absent"));
+    }
 
+    const auto record = FakeOpener::recordIn (folder.folder);
     EXPECT_TRUE (started);
     EXPECT_FALSE (missing);
     ASSERT_TRUE (waitForFile (record));
     EXPECT_EQ (juce::StringArray::fromLines (record.loadFileAsString().trimEnd()), juce::StringArray ("1", tricky.getFullPathName()));
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned2").exists());
+}
+
+TEST_F (PresetButtonFixture, EveryPresetFolderClickLeavesNoEndedOpenerBehind)
+{
+    const FakeOpener opener (folder.folder);
+    const auto record = FakeOpener::recordIn (folder.folder);
+    const auto before = zombieChildren();
+    auto button = make();
+    button->revealFolder = &VelmoraPresetButton::openFolderInFileManager;
+
+    for (int click = 0; click < 3; ++click)
+    {
+        record.deleteFile();
+        button->handleMenuResult (PresetMenuItems::presetFolder);
+        ASSERT_TRUE (waitForFile (record)) << "click " << click;
+        EXPECT_EQ (juce::StringArray::fromLines (record.loadFileAsString().trimEnd()), juce::StringArray ("1", path ("user")));
+    }
+
+    // The stand-in ends right after writing its record; one that nobody waited for would show as
+    // a zombie child by now.
+    juce::Thread::sleep (500);
+    EXPECT_EQ (zombieChildren(), before);
 }
 
 TEST_F (PresetButtonFixture, ValueFromOutsideRestoresAnExistingFileAndShowsItsName)
