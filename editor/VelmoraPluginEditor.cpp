@@ -4,6 +4,7 @@
 #include "ComboBoxParameterAttachment.h"
 #include "SliderParameterAttachment.h"
 #include "WidgetComponentHelpers.h"
+#include "model/FontFiles.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
 #include "model/WidgetTypes.h"
@@ -57,8 +58,7 @@ VelmoraPluginEditor::VelmoraPluginEditor (VelmoraPluginProcessor& processorToSho
     processor.setEditorOpen (true);
     setLookAndFeel (&lookAndFeel);
 
-    customFont = processor.getCustomFont();
-    customTypefaceFile = processor.getCustomTypefaceFile();
+    takeCustomFont();
 
     viewportContainer = std::make_unique<ViewportContainer>();
     addAndMakeVisible (viewportContainer.get());
@@ -153,8 +153,27 @@ void VelmoraPluginEditor::rebuildWidgets()
     deleteWidgetsAndPopupWindows();
     consoleCount = 0;
     instrumentBounds = {};
+
+    // A reload may have named another typeface.
+    takeCustomFont();
     createEditorInterface (widgetTree);
     resized();
+}
+
+void VelmoraPluginEditor::takeCustomFont()
+{
+    customFont = processor.getCustomFont();
+    customTypefaceFile = processor.getCustomTypefaceFile();
+
+    // Read once and shared, so a form of many texts neither reads nor holds the font file once per widget.
+    const auto modified = customTypefaceFile.getLastModificationTime();
+
+    if (customTypefaceFile == typefaceFileRead && modified == typefaceFileTimeRead)
+        return;
+
+    typefaceFileRead = customTypefaceFile;
+    typefaceFileTimeRead = modified;
+    customTypeface = customTypefaceFile.existsAsFile() ? loadTypefaceFromFile (customTypefaceFile) : nullptr;
 }
 
 void VelmoraPluginEditor::setupWindow (juce::ValueTree formNode)

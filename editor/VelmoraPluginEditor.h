@@ -127,7 +127,7 @@ public:
     juce::Component* getEditorComponent() override { return this; }
     juce::Component* findWidgetComponent (const juce::String& name) const override { return findComponentByName (name); }
     juce::Font getCustomFont() const override { return customFont; }
-    juce::File getCustomTypefaceFile() const override { return customTypefaceFile; }
+    juce::Typeface::Ptr getCustomTypeface() const override { return customTypeface; }
     juce::String getFormStyle() const override { return style; }
     juce::String getLastOpenedDirectory() const override { return lastOpenedDirectory; }
     void setLastOpenedDirectory (const juce::String& folder) override { lastOpenedDirectory = folder; }
@@ -184,6 +184,9 @@ public:
     juce::String style;
     juce::Font customFont;
     juce::File customTypefaceFile;
+
+    /** The typeface read from customTypefaceFile, which labels, list boxes and text editors share. */
+    juce::Typeface::Ptr customTypeface;
     juce::OpenGLContext openGLContext;
     std::unique_ptr<juce::Viewport> viewport;
     std::unique_ptr<ViewportContainer> viewportContainer;
@@ -222,6 +225,11 @@ private:
     void createPopupWindowIfNeeded (juce::ValueTree widgetNode, juce::Component* widget);
     void deleteWidgetsAndPopupWindows();
 
+    /** Takes the form's font and typeface file from the processor, and reads the typeface when the
+        file is not the one read last (or changed since).
+    */
+    void takeCustomFont();
+
     Csound* getCompiledEngine() const noexcept;
     void handleMouseMovement (const juce::MouseEvent& event);
     void handleMouseClicks (const juce::MouseEvent& event, bool isDown);
@@ -233,6 +241,10 @@ private:
     const WidgetFactory widgetFactory;
     JuceDialogService dialogService;
     DialogService* dialogServiceOverride = nullptr;
+
+    // The typeface file customTypeface was read from, and its modification time then.
+    juce::File typefaceFileRead;
+    juce::Time typefaceFileTimeRead;
 
     // One attachment per attached control, deleted before the widgets that own the controls.
     std::map<const juce::Slider*, std::unique_ptr<SliderParameterAttachment>> sliderAttachments;

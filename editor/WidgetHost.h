@@ -44,9 +44,13 @@ public:
     /** The first widget component whose name equals the name exactly, or null. */
     virtual juce::Component* findWidgetComponent (const juce::String& name) const = 0;
 
-    /** The font that the form's typeface gives, and the file it came from (empty when none). */
+    /** The font that the form's typeface gives. */
     virtual juce::Font getCustomFont() const = 0;
-    virtual juce::File getCustomTypefaceFile() const = 0;
+
+    /** The typeface of the form's font file, read once by the editor and shared by every widget that
+        draws with it; null when the form names no existing font file.
+    */
+    virtual juce::Typeface::Ptr getCustomTypeface() const = 0;
 
     /** The form's "style". */
     virtual juce::String getFormStyle() const = 0;

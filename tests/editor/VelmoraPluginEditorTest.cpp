@@ -2,6 +2,12 @@
 
 #include "model/VelmoraIdentifiers.h"
 #include "model/WidgetProperties.h"
+#include "widgets/controls/VelmoraLabel.h"
+#include "widgets/controls/VelmoraListBox.h"
+#include "widgets/controls/VelmoraTextEditor.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace
 {
@@ -31,6 +37,53 @@ void runMessageLoop()
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 }
+
+/** Counts the times anything opens a file from now on, as the kernel reports it. */
+class FileOpenCounter
+{
+public:
+    explicit FileOpenCounter (const juce::File& file)
+        : events (inotify_init1 (IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (events >= 0)
+            inotify_add_watch (events, file.getFullPathName().toRawUTF8(), IN_OPEN);
+    }
+
+    ~FileOpenCounter()
+    {
+        if (events >= 0)
+            close (events);
+    }
+
+    bool isWatching() const noexcept { return events >= 0; }
+
+    /** The opens reported so far. */
+    int count()
+    {
+        alignas (inotify_event) char buffer[4096];
+
+        for (;;)
+        {
+            const auto length = read (events, buffer, sizeof (buffer));
+
+            if (length <= 0)
+                return opens;
+
+            for (ssize_t offset = 0; offset < length;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*> (buffer + offset);
+                opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+                offset += (ssize_t) sizeof (inotify_event) + (ssize_t) event->len;
+            }
+        }
+    }
+
+private:
+    int events = -1;
+    int opens = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (FileOpenCounter)
+};
 } // namespace
 
 TEST (VelmoraPluginEditor, TakesTheFormSizeAndGrowsTheFormForAWidgetPastItsEdge)
@@ -338,4 +391,76 @@ TEST (VelmoraPluginEditor, MoveBehindPlacesAWidgetBehindASiblingOnly)
 
     open.editor->moveBehind ("a", "b");
     EXPECT_EQ (form.getIndexOfChildComponent (a) + 1, form.getIndexOfChildComponent (b));
+}
+
+TEST (VelmoraPluginEditor, TheFormsTypefaceIsReadOncePerEditorAndSharedByItsTextWidgets)
+{
+    const juce::File installed ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const juce::File installedBold ("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+
+    if (! installed.existsAsFile() || ! installedBold.existsAsFile())
+        GTEST_SKIP() << "no DejaVu fonts installed";
+
+    TestFolder fonts;
+    const auto plain = fonts.getFile ("plain.ttf");
+    const auto bold = fonts.getFile ("bold.ttf");
+    ASSERT_TRUE (installed.copyFileTo (plain) && installedBold.copyFileTo (bold));
+
+    const auto widgetsWith = [] (const juce::File& font)
+    {
+        juce::String lines ("form size(400, 300) typeface(\"" + font.getFullPathName() + "\")\n");
+
+        for (int i = 0; i < 6; ++i)
+            lines << "label bounds(0, " << i * 20 << ", 80, 20) channel(\"label" << i << "\") text(\"Label\")\n"
+                  << "listbox bounds(100, " << i * 20 << ", 80, 20) channel(\"list" << i << "\")\n"
+                  << "texteditor bounds(200, " << i * 20 << ", 80, 20) channel(\"edit" << i << "\")\n";
+
+        return lines;
+    };
+
+    LoadedDocument document (widgetsWith (plain));
+    FileOpenCounter plainOpens (plain);
+    ASSERT_TRUE (plainOpens.isWatching());
+
+    const auto expectShared = [] (VelmoraPluginEditor& editor, const juce::String& style)
+    {
+        const auto typeface = editor.getCustomTypeface();
+        ASSERT_NE (typeface, nullptr);
+        EXPECT_EQ (typeface->getName(), "DejaVu Sans");
+        EXPECT_EQ (typeface->getStyle(), style);
+
+        for (int i = 0; i < 6; ++i)
+        {
+            const auto* label = dynamic_cast<VelmoraLabel*> (editor.findComponentByName ("label" + juce::String (i)));
+            auto* list = dynamic_cast<VelmoraListBox*> (editor.findComponentByName ("list" + juce::String (i)));
+            auto* field = dynamic_cast<VelmoraTextEditor*> (editor.findComponentByName ("edit" + juce::String (i)));
+            ASSERT_TRUE (label != nullptr && list != nullptr && field != nullptr);
+            EXPECT_EQ (label->getFont().getTypefacePtr(), typeface);
+            EXPECT_EQ (list->font.getTypefacePtr(), typeface);
+            EXPECT_EQ (field->getTextField().getFont().getTypefacePtr(), typeface);
+        }
+    };
+
+    {
+        VelmoraPluginEditor editor (document.processor, getProgramWidgetTable());
+        EXPECT_EQ (plainOpens.count(), 1) << "one read for eighteen widgets";
+        expectShared (editor, "Book");
+
+        editor.rebuildWidgets();
+        EXPECT_EQ (plainOpens.count(), 1) << "the same file is not read again for a rebuild";
+    }
+
+    // A new editor reads it once again.
+    auto editor = std::make_unique<VelmoraPluginEditor> (document.processor, getProgramWidgetTable());
+    EXPECT_EQ (plainOpens.count(), 2);
+
+    // A reload that names another typeface: the load reads it, then the rebuilt widgets share one read.
+    document.file.replaceWithText (makeCsd ("instr 1\nendin", "f 0 3600", widgetsWith (bold)));
+    document.processor.loadCsd (document.file, false);
+    FileOpenCounter boldOpens (bold);
+    runMessageLoop();
+
+    EXPECT_EQ (boldOpens.count(), 1);
+    expectShared (*editor, "Bold");
+    EXPECT_EQ (plainOpens.count(), 2);
 }

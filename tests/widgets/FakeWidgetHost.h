@@ -31,7 +31,7 @@ public:
     }
 
     juce::Font getCustomFont() const override { return customFont; }
-    juce::File getCustomTypefaceFile() const override { return customTypefaceFile; }
+    juce::Typeface::Ptr getCustomTypeface() const override { return customTypeface; }
     juce::String getFormStyle() const override { return formStyle; }
     juce::String getLastOpenedDirectory() const override { return lastOpenedDirectory; }
     void setLastOpenedDirectory (const juce::String& folder) override { lastOpenedDirectory = folder; }
@@ -113,7 +113,7 @@ public:
     juce::StringArray signalRequests;                                          // "<name> <display type>"
     juce::StringArray dragEvents;
     juce::Font customFont;
-    juce::File customTypefaceFile;
+    juce::Typeface::Ptr customTypeface;
     juce::String formStyle, lastOpenedDirectory, currentPresetName, consoleText;
     juce::MidiKeyboardState keyboardState;
     juce::ValueTree widgetTree{ "VelmoraWidgetData" };

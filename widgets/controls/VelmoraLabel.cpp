@@ -3,7 +3,6 @@
 #include "editor/WidgetHost.h"
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
-#include "model/FontFiles.h"
 #include "model/TextFormatting.h"
 #include "model/WidgetProperties.h"
 #include "widgets/WidgetColours.h"
@@ -31,9 +30,8 @@ VelmoraLabel::VelmoraLabel (juce::ValueTree widgetTree, WidgetHost* widgetHost)
     setInterceptsMouseClicks (IdentifierArguments::truncateToInt (getWidgetNumberProperty (widgetData, Ids::mouseInteraction)) != 0, true);
 
     if (host != nullptr)
-        if (const auto typefaceFile = host->getCustomTypefaceFile(); typefaceFile.existsAsFile())
-            if (auto typeface = loadTypefaceFromFile (typefaceFile))
-                font = juce::Font (typeface);
+        if (auto typeface = host->getCustomTypeface())
+            font = juce::Font (typeface);
 }
 
 VelmoraLabel::~VelmoraLabel()

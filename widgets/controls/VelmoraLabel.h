@@ -30,6 +30,9 @@ public:
     juce::Justification getTextJustification() const noexcept { return justification; }
     const juce::String& getLabelText() const noexcept { return labelText; }
 
+    /** The font the text is drawn in: the form's typeface when it names one. */
+    const juce::Font& getFont() const noexcept { return font; }
+
 private:
     juce::Font font;
     float corners = 0.0f;

@@ -4,7 +4,6 @@
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/DocumentPaths.h"
-#include "model/FontFiles.h"
 #include "model/WidgetProperties.h"
 #include "widgets/WidgetColours.h"
 #include "widgets/controls/ItemLists.h"
@@ -86,9 +85,8 @@ VelmoraListBox::VelmoraListBox (juce::ValueTree widgetTree, WidgetHost* widgetHo
     listBox.setBounds (0, 0, getWidth(), getHeight());
 
     if (host != nullptr)
-        if (const auto typefaceFile = host->getCustomTypefaceFile(); typefaceFile.existsAsFile())
-            if (auto typeface = loadTypefaceFromFile (typefaceFile))
-                font = juce::Font (typeface);
+        if (auto typeface = host->getCustomTypeface())
+            font = juce::Font (typeface);
 }
 
 VelmoraListBox::~VelmoraListBox()

@@ -5,7 +5,6 @@
 #include "model/IdentifierArguments.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/DocumentPaths.h"
-#include "model/FontFiles.h"
 #include "model/WidgetProperties.h"
 #include "widgets/WidgetColours.h"
 #include "model/WidgetFiles.h"
@@ -94,13 +93,12 @@ VelmoraTextEditor::VelmoraTextEditor (juce::ValueTree widgetTree, WidgetHost* wi
     textField.setFont (juce::Font (size, juce::Font::plain));
 
     if (host != nullptr)
-        if (const auto typefaceFile = host->getCustomTypefaceFile(); typefaceFile.existsAsFile())
-            if (auto typeface = loadTypefaceFromFile (typefaceFile))
-            {
-                font = juce::Font (typeface).withHeight (size);
-                textField.setFont (font);
-                textField.applyFontToAllText (font);
-            }
+        if (auto typeface = host->getCustomTypeface())
+        {
+            font = juce::Font (typeface).withHeight (size);
+            textField.setFont (font);
+            textField.applyFontToAllText (font);
+        }
 
     textField.doubleClickTogglesEdit = getIntProperty (widgetData, Ids::doubleClickTogglesEdit) != 0;
 
