@@ -173,6 +173,34 @@ void VelmoraListBox::populateItems (juce::ValueTree tree)
     justification = align == "left" ? juce::Justification::left : align == "centre" ? juce::Justification::centred
                                                                                     : juce::Justification::right;
     listBox.updateContent();
+
+    // The list keeps the selected row numbers, while a string list's choice may have moved or gone.
+    if (isStringList)
+        showStringValueRow (tree);
+}
+
+void VelmoraListBox::showStringValueRow (juce::ValueTree tree)
+{
+    const auto value = getWidgetStringProperty (tree, Ids::value).removeCharacters ("\"");
+    auto row = -1;
+
+    if (value.isNotEmpty())
+    {
+        // The value holds a row's path (or a file's name, or a path from the working folder), or its text.
+        const auto named = juce::File::getCurrentWorkingDirectory().getChildFile (value).getFullPathName();
+
+        for (int i = 0; i < filePaths.size() && row < 0; ++i)
+            if (filePaths[i] == named || juce::File (filePaths[i]).getFileName() == value)
+                row = i;
+
+        if (row < 0)
+            row = itemTexts.indexOf (value);
+    }
+
+    if (row >= 0)
+        listBox.selectRow (row);
+    else
+        listBox.deselectAllRows();
 }
 
 void VelmoraListBox::showCurrentPreset (const juce::String&)

@@ -75,6 +75,9 @@ private:
 
     /** Selects the row a numeric value names (from 1). */
     void showValueRow (juce::ValueTree tree);
+
+    /** Selects the row whose path or text a string list's value holds, or none; writes nothing. */
+    void showStringValueRow (juce::ValueTree tree);
     void readColours (juce::ValueTree tree);
     void applyStringValue (juce::ValueTree tree);
     void readFolderEntries (juce::ValueTree tree);

@@ -133,6 +133,36 @@ TEST_F (ListBoxFixture, AStringListOfTextsSelectsAndWritesTheText)
     EXPECT_EQ (host.strings.at ("word"), "blue");
 }
 
+TEST_F (ListBoxFixture, ARefilledStringListShowsTheRowItsValueNamesWithoutWriting)
+{
+    const auto samples = folder.folder.getChildFile ("samples");
+    samples.createDirectory();
+    samples.getChildFile ("kick.wav").create();
+    samples.getChildFile ("snare.wav").create();
+
+    auto files = make ("listbox bounds(0, 0, 120, 100) channel(\"sample\") channelType(\"string\") fileType(\"*.wav\") currentDir(\"samples\")");
+    click (*files, 1);
+    ASSERT_TRUE (files->listBox.isRowSelected (1));
+
+    // A file saved meanwhile sorts first: the chosen file moves a row down, and so does the selection.
+    samples.getChildFile ("clap.wav").create();
+    host.strings.clear();
+    files->populateItems (files->widgetData);
+    EXPECT_TRUE (files->listBox.isRowSelected (2));
+    EXPECT_EQ (files->listBox.getNumSelectedRows(), 1);
+    EXPECT_TRUE (host.strings.empty());
+
+    // New texts hold the chosen one elsewhere, or not at all.
+    auto words = make ("listbox bounds(0, 0, 120, 100) channel(\"word\") channelType(\"string\") text(\"red\", \"green\")");
+    words->widgetData.setProperty (VelmoraIds::value, "green", nullptr);
+    host.strings.clear();
+    words->widgetData.setProperty (VelmoraIds::text, juce::Array<juce::var>{ "blue", "red", "green" }, nullptr);
+    EXPECT_TRUE (words->listBox.isRowSelected (2));
+    words->widgetData.setProperty (VelmoraIds::text, juce::Array<juce::var>{ "blue", "red" }, nullptr);
+    EXPECT_EQ (words->listBox.getNumSelectedRows(), 0);
+    EXPECT_TRUE (host.strings.empty());
+}
+
 TEST_F (ListBoxFixture, AValueNamingNoRowIsKeptAtConstruction)
 {
     auto list = make ("listbox channel(\"word\") channelType(\"string\") text(\"red\", \"green\") value(\"purple\")");
