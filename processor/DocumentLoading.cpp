@@ -166,10 +166,9 @@ void VelmoraPluginProcessor::applyWidgetSectionSettings (const WidgetSectionSett
 {
     if (settings.formScanned)
     {
+        // Font and file go together: a reload whose form names no typeface drops the old file too.
         customFont = settings.customFont;
-
-        if (settings.customTypefaceFile != juce::File())
-            customTypefaceFile = settings.customTypefaceFile;
+        customTypefaceFile = settings.customTypefaceFile;
     }
 
     if (settings.autoUpdate)

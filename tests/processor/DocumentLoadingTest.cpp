@@ -137,6 +137,30 @@ TEST (DocumentLoading, AReloadExpandsEveryPlantOnceAndRemovesTheOldCopy)
     EXPECT_TRUE (privateFolder.isDirectory());
 }
 
+TEST (DocumentLoading, AReloadWithoutATypefaceDropsTheOldTypefaceFile)
+{
+    const juce::File installed ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
+    if (! installed.existsAsFile())
+        GTEST_SKIP() << "no DejaVu fonts installed";
+
+    const WorkingDirectoryGuard guard;
+    const TestFolder folder;
+    const auto font = folder.getFile ("face.ttf");
+    ASSERT_TRUE (installed.copyFileTo (font));
+    const auto document = folder.write ("Face.csd", makeDocument ("form size(100, 50) typeface(\"face.ttf\")", "i 1 0 3600"));
+
+    LoadingTestProcessor processor (document);
+    ASSERT_EQ (processor.getCustomTypefaceFile(), font);
+    EXPECT_LT (processor.getCustomFont().getHeight(), 900.0f);
+
+    // The form loses its typeface: the plain font and no file, not the old file with the plain font.
+    document.replaceWithText (makeDocument ("form size(100, 50)", "i 1 0 3600"));
+    processor.loadCsd (document, false);
+    EXPECT_EQ (processor.getCustomTypefaceFile(), juce::File());
+    EXPECT_GT (processor.getCustomFont().getHeight(), 900.0f);
+}
+
 TEST (DocumentLoading, PrivateFolderGoesWithItsOwner)
 {
     juce::File folder, copy;
