@@ -33,11 +33,17 @@ namespace
         return true;
     }
 
-    /** Posts the entry; a table number goes between "update" true and false for the same widget. */
-    void postSetEntry (csnd::Csound* csound, const juce::Identifier& identifier, const juce::String& channel, bool isIdentifierText, juce::var value)
+    /** Posts a change; a table number goes between "update" true and false for the same widget.
+        post (queue) posts the change itself. The three posts reach one take together.
+    */
+    template <typename Post>
+    void postSetEntry (WidgetUpdateQueue& queue, const juce::Identifier& identifier, const juce::String& channel, Post&& post)
     {
-        auto& queue = getWidgetUpdateQueue (engineOf (csound));
-        const bool isTable = identifier == VelmoraIds::tableNumber;
+        if (identifier != VelmoraIds::tableNumber)
+        {
+            post (queue);
+            return;
+        }
 
         auto bracket = [&] (bool on)
         {
@@ -48,18 +54,48 @@ namespace
             postWidgetUpdate (queue, update);
         };
 
-        if (isTable)
-            bracket (true);
+        const juce::ScopedLock sl (queue.getLock());
+        bracket (true);
+        post (queue);
+        bracket (false);
+    }
 
-        QueuedWidgetUpdate entry;
-        entry.identifier = identifier;
-        entry.channel = channel;
-        entry.isIdentifierText = isIdentifierText;
-        entry.value = std::move (value);
-        postWidgetUpdate (queue, entry);
+    /** Posts identifier text: its Identifier is made where the queue is taken, so a text that
+        changes at every firing is not pooled on the engine's thread.
+    */
+    void postIdentifierText (WidgetUpdateQueue& queue, const juce::String& channel, const juce::String& text)
+    {
+        // A text that is the bare word is bracketed as the property would be.
+        const auto identifier = text == VelmoraIds::tableNumber.toString() ? VelmoraIds::tableNumber : juce::Identifier();
 
-        if (isTable)
-            bracket (false);
+        postSetEntry (queue, identifier, channel, [&] (WidgetUpdateQueue& q)
+                      {
+                          QueuedWidgetUpdate entry;
+                          entry.identifier = identifier;
+                          entry.channel = channel;
+                          entry.isIdentifierText = true;
+                          entry.value = text;
+                          postWidgetUpdate (q, entry); });
+    }
+
+    /** Posts a property change whose value is an array already made (the init forms). */
+    void postProperty (WidgetUpdateQueue& queue, const juce::Identifier& identifier, const juce::String& channel, const juce::var& value)
+    {
+        postSetEntry (queue, identifier, channel, [&] (WidgetUpdateQueue& q)
+                      {
+                          QueuedWidgetUpdate entry;
+                          entry.identifier = identifier;
+                          entry.channel = channel;
+                          entry.value = value;
+                          postWidgetUpdate (q, entry); });
+    }
+
+    /** Posts a property change whose elements element (index) gives, into the queue's own storage. */
+    template <typename Element>
+    void postPropertyArray (WidgetUpdateQueue& queue, const juce::Identifier& identifier, const juce::String& channel, int count, Element&& element)
+    {
+        postSetEntry (queue, identifier, channel, [&] (WidgetUpdateQueue& q)
+                      { q.postArray (identifier, channel, count, element); });
     }
 
     /** An Identifier made from the opcode's text; an empty text gives a null Identifier. */
@@ -69,13 +105,13 @@ namespace
     }
 
     /** Writes a "value" set's first number into the widget's control channel. */
-    void writeValueChannel (csnd::Csound* csound, const juce::Identifier& identifier, const char* channel, const juce::var& numbers)
+    void writeValueChannel (csnd::Csound* csound, const juce::Identifier& identifier, const char* channel, int numbers, MYFLT first)
     {
-        if (identifier != VelmoraIds::value || ! numbers.isArray() || numbers.size() == 0)
+        if (identifier != VelmoraIds::value || numbers == 0)
             return;
 
         if (auto* storage = controlChannel (csound, channel, CSOUND_INPUT_CHANNEL))
-            *storage = (double) numbers[0];
+            *storage = first;
     }
 
     bool isStringArgument (csnd::Csound* csound, MYFLT* argument)
@@ -85,21 +121,47 @@ namespace
         return type != nullptr && type->varTypeName != nullptr && std::strcmp (type->varTypeName, "S") == 0;
     }
 
-    /** The further arguments from the first given index, as texts or (strings aside) numbers. */
+    /** Further argument index as an element: its text, or (strings aside) its number. Texts come
+        from the kept ones when the form keeps them.
+    */
+    template <typename Args>
+    juce::var argumentElement (csnd::Csound* csound, Args& args, int index, bool asStrings, KeptTexts* kept, int keptIndex)
+    {
+        if (! asStrings && ! isStringArgument (csound, args.data (index)))
+            return (double) args[index];
+
+        if (kept == nullptr)
+            return stringOf (args.str_data (index));
+
+        return kept->arguments[(size_t) keptIndex].get (textOf (args.str_data (index)));
+    }
+
+    /** The further arguments from the first given index, as one array (the init forms). */
     template <typename Args>
     juce::var furtherArguments (csnd::Csound* csound, Args& args, unsigned int first, unsigned int count, bool asStrings)
     {
         juce::Array<juce::var> values;
 
         for (auto i = first; i < count; ++i)
-        {
-            if (asStrings || isStringArgument (csound, args.data ((int) i)))
-                values.add (stringOf (args.str_data ((int) i)));
-            else
-                values.add ((double) args[(int) i]);
-        }
+            values.add (argumentElement (csound, args, (int) i, asStrings, nullptr, 0));
 
         return values;
+    }
+
+    /** Posts the further arguments from the first given index straight into the queue, with the
+        texts the performance form keeps.
+    */
+    template <typename Args>
+    void postFurtherArguments (csnd::Csound* csound, WidgetUpdateQueue& queue, Args& args, const juce::Identifier& identifier, const juce::String& channel,
+                               unsigned int first, unsigned int count, bool asStrings, KeptTexts& kept)
+    {
+        const auto further = (int) (count - first);
+
+        if ((int) kept.arguments.size() < further)
+            kept.arguments.resize ((size_t) further);
+
+        postPropertyArray (queue, identifier, channel, further, [&] (int i)
+                           { return argumentElement (csound, args, (int) first + i, asStrings, &kept, i); });
     }
 
     bool containsColour (const char* text) noexcept
@@ -161,10 +223,14 @@ int SetStrings::init()
     if (refusesArgumentCount (csound, this, count, maxInitSetArguments, true))
         return NOTOK;
 
-    const char* identifierText = textOf (args.str_data (1));
-    const bool isText = count == 2;
-    postSetEntry (csound, identifierOf (identifierText), stringOf (args.str_data (0)), isText,
-                  isText ? juce::var (stringOf (args.str_data (1))) : furtherArguments (csound, args, 2, count, true));
+    const auto channel = stringOf (args.str_data (0));
+    auto& queue = getWidgetUpdateQueue (engineOf (csound));
+
+    if (count == 2)
+        postIdentifierText (queue, channel, stringOf (args.str_data (1)));
+    else
+        postProperty (queue, identifierOf (textOf (args.str_data (1))), channel, furtherArguments (csound, args, 2, count, true));
+
     return OK;
 }
 
@@ -175,11 +241,19 @@ int SetNumbers::init()
     if (refusesArgumentCount (csound, this, count, maxInitSetArguments, true))
         return NOTOK;
 
+    const auto channel = stringOf (args.str_data (0));
+    auto& queue = getWidgetUpdateQueue (engineOf (csound));
+
+    if (count == 2)
+    {
+        postIdentifierText (queue, channel, stringOf (args.str_data (1)));
+        return OK;
+    }
+
     const auto identifier = identifierOf (textOf (args.str_data (1)));
-    const bool isText = count == 2;
-    const auto numbers = isText ? juce::var() : furtherArguments (csound, args, 2, count, false);
-    postSetEntry (csound, identifier, stringOf (args.str_data (0)), isText, isText ? juce::var (stringOf (args.str_data (1))) : numbers);
-    writeValueChannel (csound, identifier, textOf (args.str_data (0)), numbers);
+    const auto numbers = furtherArguments (csound, args, 2, count, false);
+    postProperty (queue, identifier, channel, numbers);
+    writeValueChannel (csound, identifier, textOf (args.str_data (0)), numbers.size(), numbers.size() > 0 ? (double) numbers[0] : 0.0);
     return OK;
 }
 
@@ -193,13 +267,16 @@ int SetTriggeredStrings::kperf()
     if (refusesArgumentCount (csound, this, count, maxPerformanceSetArguments, false))
         return NOTOK;
 
+    auto& queue = getWidgetUpdateQueue (engineOf (csound));
     auto& texts = instanceData<KeptTexts, SetTriggeredStrings, &SetTriggeredStrings::kept> (csound, *this);
     const char* identifierText = textOf (args.str_data (2));
-    const bool isText = count == 3 || *identifierText == 0;
-    const auto identifier = *identifierText == 0 ? juce::Identifier() : texts.identifier.get (identifierText);
+    const auto& channel = texts.channel.get (textOf (args.str_data (1)));
 
-    postSetEntry (csound, identifier, texts.channel.get (textOf (args.str_data (1))), isText,
-                  isText ? juce::var (stringOf (args.str_data (2))) : furtherArguments (csound, args, 3, count, true));
+    if (count == 3 || *identifierText == 0)
+        postIdentifierText (queue, channel, texts.text.get (identifierText));
+    else
+        postFurtherArguments (csound, queue, args, texts.identifier.get (identifierText), channel, 3, count, true, texts);
+
     return OK;
 }
 
@@ -215,19 +292,24 @@ int SetTriggeredNumbers::kperf()
     if (refusesArgumentCount (csound, this, count, maxPerformanceSetArguments, false))
         return NOTOK;
 
-    getWidgetUpdateQueue (engineOf (csound));
+    auto& queue = getWidgetUpdateQueue (engineOf (csound));
 
     if (trigger != 1)
         return OK;
 
     auto& texts = instanceData<KeptTexts, SetTriggeredNumbers, &SetTriggeredNumbers::kept> (csound, *this);
     const char* identifierText = textOf (args.str_data (2));
-    const auto identifier = *identifierText == 0 ? juce::Identifier() : texts.identifier.get (identifierText);
-    const bool isText = count == 3;
-    const auto numbers = isText ? juce::var() : furtherArguments (csound, args, 3, count, false);
+    const auto& channel = texts.channel.get (textOf (args.str_data (1)));
 
-    postSetEntry (csound, identifier, texts.channel.get (textOf (args.str_data (1))), isText, isText ? juce::var (stringOf (args.str_data (2))) : numbers);
-    writeValueChannel (csound, identifier, textOf (args.str_data (1)), numbers);
+    if (count == 3)
+    {
+        postIdentifierText (queue, channel, texts.text.get (identifierText));
+        return OK;
+    }
+
+    const auto identifier = *identifierText == 0 ? juce::Identifier() : texts.identifier.get (identifierText);
+    postFurtherArguments (csound, queue, args, identifier, channel, 3, count, false, texts);
+    writeValueChannel (csound, identifier, textOf (args.str_data (1)), (int) count - 3, args[3]);
     return OK;
 }
 
@@ -238,7 +320,7 @@ int SetTriggeredArray::kperf()
     if (trigger == 0)
         return OK;
 
-    getWidgetUpdateQueue (engineOf (csound));
+    auto& queue = getWidgetUpdateQueue (engineOf (csound));
 
     if (trigger != 1)
         return OK;
@@ -247,14 +329,11 @@ int SetTriggeredArray::kperf()
     const char* identifierText = textOf (args.str_data (2));
     const auto identifier = *identifierText == 0 ? juce::Identifier() : texts.identifier.get (identifierText);
     const auto* array = reinterpret_cast<const ARRAYDAT*> (args.data (3));
-    juce::Array<juce::var> numbers;
+    const int count = elementCount (array);
 
-    for (int i = 0; i < elementCount (array); ++i)
-        numbers.add ((double) array->data[i]);
-
-    const juce::var value (numbers);
-    postSetEntry (csound, identifier, texts.channel.get (textOf (args.str_data (1))), false, value);
-    writeValueChannel (csound, identifier, textOf (args.str_data (1)), value);
+    postPropertyArray (queue, identifier, texts.channel.get (textOf (args.str_data (1))), count, [array] (int i)
+                       { return juce::var ((double) array->data[i]); });
+    writeValueChannel (csound, identifier, textOf (args.str_data (1)), count, count > 0 ? array->data[0] : 0.0);
     return OK;
 }
 
@@ -366,6 +445,7 @@ int Create::init()
         return NOTOK;
 
     const auto line = (typeText + " " + identifierText).trimCharactersAtStart (" \t");
+
     int childCount = 0;
 
     if (published != nullptr)

@@ -2,17 +2,23 @@
 
 #include "OpcodeSupport.h"
 
+#include <vector>
+
 /*  Widget properties by identifier: velmoraSet posts changes to the widget-update queue,
     velmoraGet reads the published copy of the widget tree, velmoraCreate adds a widget and
     velmoraGetWidgetChannels lists the widgets' channels.
 */
 namespace WidgetIdentifierOpcodes
 {
-/** The identifier and channel texts a performance form keeps between control periods. */
+/** The texts a form keeps between control periods, so a steady post makes none of them anew:
+    the identifier, the channel, an identifier text and the text arguments.
+*/
 struct KeptTexts
 {
     OpcodeSupport::CachedIdentifier identifier;
     OpcodeSupport::CachedText channel;
+    OpcodeSupport::CachedText text;
+    std::vector<OpcodeSupport::CachedText> arguments;
 };
 
 /** "velmoraSet" "SW" (init): channel, identifier, then strings. */

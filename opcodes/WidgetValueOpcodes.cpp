@@ -96,7 +96,15 @@ int SetText::run (bool triggered)
     if (isStringChannel (csound, name))
         EngineChannels::setStringChannel (engineOf (csound), name, text);
 
-    postValue (csound, stringOf (channel), stringOf (args.str_data (1)));
+    // Performance forms keep their texts, so a steady post of the same text allocates nothing.
+    if (triggered)
+    {
+        auto& k = instanceData<Kept, SetText, &SetText::kept> (csound, *this);
+        postValue (csound, k.channel.get (name), k.text.get (text), &k.position);
+    }
+    else
+        postValue (csound, stringOf (channel), stringOf (args.str_data (1)));
+
     return OK;
 }
 

@@ -33,6 +33,15 @@ struct SetText : csnd::InPlug<3>
     int init() { return run (false); }
     int kperf() { return run (true); }
     int run (bool triggered);
+
+    /** What a performance form keeps between posts: its channel and value texts and its queue entry. */
+    struct Kept
+    {
+        OpcodeSupport::CachedText channel, text;
+        WidgetUpdateQueue::ValuePosition position;
+    };
+
+    Kept* kept;
 };
 
 /** "velmoraGetValue" "k"/"i" from "S", and "velmoraGet" "k" from "S". */

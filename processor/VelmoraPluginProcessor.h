@@ -11,6 +11,7 @@
 #include "state/VelmoraPluginState.h"
 
 struct WidgetSectionSettings;
+class WidgetUpdateQueue;
 struct DocumentLoadContext;
 
 /** The processor that the program hands to the standalone holder: a Csound processor that also
@@ -233,6 +234,9 @@ private:
 
     /** Queues a load's script errors; they are shown after the load, with the editor's look. */
     void reportScriptErrors (const juce::StringArray& errors);
+
+    /** Tells the console and the log how many posts a full widget-update queue dropped. */
+    void reportDroppedWidgetUpdates (WidgetUpdateQueue& queue);
 
     // The polling road's steps for one widget (WidgetChannelSync.cpp).
     void updateValueFromChannel (WidgetPollIndex::Entry& entry, bool passToHost);

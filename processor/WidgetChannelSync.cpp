@@ -453,6 +453,18 @@ void VelmoraPluginProcessor::updateWidgetsFromChannels()
     }
 }
 
+void VelmoraPluginProcessor::reportDroppedWidgetUpdates (WidgetUpdateQueue& queue)
+{
+    const auto dropped = queue.takeDroppedCount();
+
+    if (dropped == 0)
+        return;
+
+    const auto text = "Widget updates lost: " + juce::String (dropped) + " changes were dropped because " + juce::String (WidgetUpdateQueue::maxEntries) + " were already waiting (an instrument posting to ever new channels?)";
+    juce::Logger::writeToLog (text);
+    csound->Message ("%s\n", text.toRawUTF8());
+}
+
 void VelmoraPluginProcessor::applyQueuedWidgetUpdates()
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -468,6 +480,8 @@ void VelmoraPluginProcessor::applyQueuedWidgetUpdates()
 
     if (queue == nullptr)
         return;
+
+    reportDroppedWidgetUpdates (*queue);
 
     for (const auto& entry : takeAllWidgetUpdates (*queue))
     {

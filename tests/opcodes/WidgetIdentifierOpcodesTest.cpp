@@ -4,6 +4,8 @@
 #include "model/WidgetDeclarationParser.h"
 #include "model/WidgetProperties.h"
 
+#include <thread>
+
 namespace
 {
 /** A widget node as the widget-section parse makes it: typed by its channel. */
@@ -52,14 +54,15 @@ TEST (WidgetIdentifierOpcodes, SetPostsPropertyAndIdentifierTextUpdates)
                                  "velmoraSet \"gain\", \"value\", 0.5\n"
                                  "velmoraSet \"label\", \"text\", \"a\", \"b\"\n"
                                  "kArray[] fillarray 0.25, 0.75\n"
-                                 "velmoraSet 1, \"gain\", \"value\", kArray\n"
+                                 "velmoraSet 1, \"x\", \"value\", kArray\n"
                                  "velmoraSet 1, \"table1\", \"tableNumber\", 3\n",
                                  "i 1 0 0.001");
     instrument.engine.perform (1);
 
     EXPECT_EQ (instrument.engine.takeQueue(), (juce::StringArray{ "gain.text:bounds(1, 2, 3, 4)='bounds(1, 2, 3, 4)'", "gain.value=[0.5]", "label.text=['a','b']",
-                                                                  "gain.value=[0.25,0.75]", "table1.update=true", "table1.tableNumber=[3.0]", "table1.update=false" }));
-    EXPECT_EQ (instrument.engine.control ("gain"), 0.25) << "the array form writes its first element into the channel";
+                                                                  "x.value=[0.25,0.75]", "table1.update=true", "table1.tableNumber=[3.0]", "table1.update=false" }));
+    EXPECT_EQ (instrument.engine.control ("gain"), 0.5);
+    EXPECT_EQ (instrument.engine.control ("x"), 0.25) << "the array form writes its first element into the channel";
 }
 
 TEST (WidgetIdentifierOpcodes, TriggerRulesDifferBetweenForms)
@@ -202,4 +205,28 @@ TEST (WidgetIdentifierOpcodes, CreateOffTheMessageThreadHandsTheWidgetOver)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
     ASSERT_EQ (widgets.getNumChildren(), 4) << "the second create saw the first one's handed-over node";
     EXPECT_EQ (widgets.getChild (3).getType().toString(), "late");
+}
+
+// Posted at every control period, every form keeps one entry per change: the latest numbers,
+// the latest text, one bracket around the latest table number. A value keeps its first place.
+TEST (WidgetIdentifierOpcodes, PostsAtEveryControlPeriodKeepOneEntryPerChange)
+{
+    WidgetInstrument instrument (makeWidgets (standardWidgets),
+                                 "kx init 0\nkx += 1\n"
+                                 "velmoraSetValue \"gain\", kx\n"
+                                 "velmoraSet 1, \"gain\", \"bounds\", kx, 2, 3, 4\n"
+                                 "kArray[] init 2\nkArray[0] = kx\nkArray[1] = -kx\n"
+                                 "velmoraSet 1, \"x\", \"range\", kArray\n"
+                                 "Stext sprintfk \"bounds(%d, 0, 10, 10)\", kx\n"
+                                 "velmoraSet 1, \"choice\", Stext\n"
+                                 "velmoraSet 1, \"table1\", \"tableNumber\", kx\n"
+                                 "velmoraSet 1, \"choice\", \"text\", \"one\", \"two\"\n");
+    ASSERT_TRUE (instrument.engine.perform (100));
+
+    EXPECT_EQ (instrument.engine.takeQueue(), (juce::StringArray{ "gain.value=100.0 (replaceable)", "gain.bounds=[100.0,2.0,3.0,4.0]", "x.range=[100.0,-100.0]",
+                                                                  "choice.text:bounds(100, 0, 10, 10)='bounds(100, 0, 10, 10)'",
+                                                                  "table1.update=true", "table1.tableNumber=[100.0]", "table1.update=false", "choice.text=['one','two']" }));
+
+    ASSERT_TRUE (instrument.engine.perform (3));
+    EXPECT_EQ (instrument.engine.takeQueue().size(), 8) << "after a take the queue fills again";
 }

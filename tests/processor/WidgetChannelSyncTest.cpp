@@ -357,3 +357,30 @@ TEST (WidgetChannelSync, ParameterValuesLandInThePropertyOfTheirChannel)
         EXPECT_EQ (node.getNumProperties(), 3) << "no other property is written";
     }
 }
+
+// Changes that a full queue had to drop are not lost silently: the console and the log say how many.
+TEST (WidgetChannelSync, ChangesAFullQueueDroppedAreReported)
+{
+    LoadedWidgets loaded ("form size(100, 100) guiMode(\"queue\")\nrslider name(\"gain\") channel(\"gain\")");
+    auto& processor = *loaded.processor;
+    auto& queue = getWidgetUpdateQueue (loaded.engine().GetCsound());
+
+    for (int i = 0; i < WidgetUpdateQueue::maxEntries + 7; ++i)
+        postWidgetUpdate (queue, entry ("w" + juce::String (i), "alpha", 0.5));
+
+    postWidgetUpdate (queue, entry ("gain", "alpha", 0.5)); // dropped too
+    processor.collectConsoleMessages();
+    const CapturingLogger log;
+    processor.applyQueuedWidgetUpdates();
+
+    const auto expected = "Widget updates lost: 8 changes were dropped";
+    EXPECT_TRUE (processor.collectConsoleMessages().contains (expected));
+    EXPECT_TRUE (log.lines.joinIntoString ("\n").contains (expected));
+    EXPECT_EQ (getWidgetNumberProperty (loaded.node ("gain"), VelmoraIds::alpha), 1.0f);
+
+    // Reported once; the queue works again.
+    postWidgetUpdate (queue, entry ("gain", "alpha", 0.5));
+    processor.applyQueuedWidgetUpdates();
+    EXPECT_FALSE (processor.collectConsoleMessages().contains ("Widget updates lost"));
+    EXPECT_EQ (getWidgetNumberProperty (loaded.node ("gain"), VelmoraIds::alpha), 0.5f);
+}
