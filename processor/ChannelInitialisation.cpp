@@ -260,11 +260,11 @@ void CsoundPluginProcessor::handleAsyncUpdate()
     if (guiMode == 0)
         return;
 
+    // Every mode that polls also applies what the opcodes queued, after the channels: otherwise
+    // nothing would ever take the queue in "polling" mode.
     updateWidgetsFromChannels();
     asyncUpdateHook();
-
-    if (guiMode != 1)
-        applyQueuedWidgetUpdates();
+    applyQueuedWidgetUpdates();
 }
 
 void CsoundPluginProcessor::createFileLogger (juce::File csdFileToLog)

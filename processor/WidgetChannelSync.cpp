@@ -483,11 +483,19 @@ void VelmoraPluginProcessor::applyQueuedWidgetUpdates()
 
     reportDroppedWidgetUpdates (*queue);
 
+    // Where the same update polled the channels first, the channel is what a polled widget's
+    // value follows: a queued value (written to the channel when posted) would only set it again,
+    // or set it back when the channel has moved since, and tell the host twice.
+    const bool channelsPolled = guiMode != 0;
+
     for (const auto& entry : takeAllWidgetUpdates (*queue))
     {
         auto node = pollIndex.findNodeOfChannel (entry.channel, csound->GetCsound(), getEngineGeneration(), pluginParameters);
 
         if (! node.isValid() || entry.value.isVoid() || entry.identifier.isNull())
+            continue;
+
+        if (channelsPolled && ! entry.isIdentifierText && entry.identifier == VelmoraIds::value && pollIndex.pollsValueThrough (node, entry.channel))
             continue;
 
         if (entry.isIdentifierText)

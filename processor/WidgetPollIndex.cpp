@@ -329,6 +329,21 @@ juce::ValueTree WidgetPollIndex::findNodeOfChannel (const juce::String& channel,
     return found != nodesByChannel.end() ? found->second : juce::ValueTree();
 }
 
+bool WidgetPollIndex::pollsValueThrough (const juce::ValueTree& node, const juce::String& channel) const
+{
+    const auto [first, last] = entriesByTreeType.equal_range (treeTypeKey (node));
+
+    for (auto found = first; found != last; ++found)
+    {
+        const auto& entry = entries[found->second];
+
+        if (entry.node == node)
+            return entry.polled && ! entry.pair && entry.first == channel;
+    }
+
+    return false;
+}
+
 void WidgetPollIndex::valueTreePropertyChanged (juce::ValueTree& changed, const juce::Identifier& property)
 {
     if (isIndexedProperty (property))

@@ -129,6 +129,11 @@ public:
     /** The first child whose tree type is the channel name (the widget of that channel), or an invalid tree. */
     juce::ValueTree findNodeOfChannel (const juce::String& channel, CSOUND* engine, int engineGeneration, const juce::OwnedArray<VelmoraPluginParameter>& parameters);
 
+    /** Whether polling carries the node's "value" from the channel of that name (a widget of one
+        channel, or of a widget array). Only after findNodeOfChannel, which builds the index.
+    */
+    bool pollsValueThrough (const juce::ValueTree& node, const juce::String& channel) const;
+
     /** Whether the entry's node holds 1 in "update", read where the node keeps it while the
         index follows the node.
     */

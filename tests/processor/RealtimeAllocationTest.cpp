@@ -1,5 +1,6 @@
 #include "ProcessorTestHelpers.h"
 #include "WidgetSyncFixtures.h"
+#include "opcodes/WidgetUpdateQueue.h"
 #include "processor/VelmoraPluginProcessor.h"
 
 #include <atomic>
@@ -387,6 +388,20 @@ TEST (RealtimeAudio, EngineMidiOutputAllocatesNothingPerBlock)
 #endif
 }
 
+namespace
+{
+/** A loaded document whose instrument 1 runs the code and plays a tone, prepared for playback. */
+struct PlayingWidgets : public LoadedWidgets
+{
+    PlayingWidgets (const juce::String& widgets, const juce::String& code)
+        : LoadedWidgets (widgets, "ksmps = 32\nnchnls = 2\n0dbfs = 1\ninstr 1\n" + code + "  a1 poscil 0.1, 220\n  outs a1, a1\nendin\n", "i 1 0 3600")
+    {
+        if (processor->csdCompiledWithoutError())
+            processor->prepareToPlay (44100.0, 256);
+    }
+};
+} // namespace
+
 // The program's own control-rate opcodes read and write widgets every control period without
 // allocating: channel reads and writes, change triggers, the coalescing value post and reads of
 // the published widget tree.
@@ -395,30 +410,23 @@ TEST (RealtimeAudio, ControlRateWidgetOpcodesAllocateNothing)
 #if ! VELMORA_COUNT_ALLOCATIONS
     GTEST_SKIP() << "the sanitizer owns the allocator in this build";
 #else
-    LoadedWidgets loaded ("rslider bounds(10, 20, 100, 30), channel(\"gain\"), range(0, 1, 0.25)\n"
-                          "rslider bounds(120, 20, 100, 30), channel(\"cutoff\"), range(0, 2, 0.5)",
-                          "ksmps = 32\nnchnls = 2\n0dbfs = 1\n"
-                          "instr 1\n"
-                          "  Snames[] fillarray \"gain\", \"cutoff\"\n"
-                          "  kgain velmoraGetValue \"gain\"\n"
-                          "  kv, kt velmoraGetValue \"gain\"\n"
-                          "  kvalues[] velmoraGetValue Snames\n"
-                          "  kall[], ktrigs[] velmoraGetValue Snames\n"
-                          "  kindex, kchanged velmoraChanged Snames\n"
-                          "  kcross, kcrossed velmoraChanged Snames, 0.5, 2\n"
-                          "  velmoraSetValue \"cutoff\", kgain * 2\n"
-                          "  kleft velmoraGet \"gain\", \"left\"\n"
-                          "  kplain velmoraGet \"gain\"\n"
-                          "  kc, kct velmoraGet \"gain\"\n"
-                          "  velmoraSet 0, \"gain\", \"alpha\", 0.5\n"
-                          "  chnset kleft + kplain + kc + kv + kvalues[1] + kall[0] + kindex + kcross, \"sum\"\n"
-                          "  a1 poscil 0.1, 220\n"
-                          "  outs a1, a1\n"
-                          "endin\n",
-                          "i 1 0 3600");
+    PlayingWidgets loaded ("rslider bounds(10, 20, 100, 30), channel(\"gain\"), range(0, 1, 0.25)\n"
+                           "rslider bounds(120, 20, 100, 30), channel(\"cutoff\"), range(0, 2, 0.5)",
+                           "  Snames[] fillarray \"gain\", \"cutoff\"\n"
+                           "  kgain velmoraGetValue \"gain\"\n"
+                           "  kv, kt velmoraGetValue \"gain\"\n"
+                           "  kvalues[] velmoraGetValue Snames\n"
+                           "  kall[], ktrigs[] velmoraGetValue Snames\n"
+                           "  kindex, kchanged velmoraChanged Snames\n"
+                           "  kcross, kcrossed velmoraChanged Snames, 0.5, 2\n"
+                           "  velmoraSetValue \"cutoff\", kgain * 2\n"
+                           "  kleft velmoraGet \"gain\", \"left\"\n"
+                           "  kplain velmoraGet \"gain\"\n"
+                           "  kc, kct velmoraGet \"gain\"\n"
+                           "  velmoraSet 0, \"gain\", \"alpha\", 0.5\n"
+                           "  chnset kleft + kplain + kc + kv + kvalues[1] + kall[0] + kindex + kcross, \"sum\"\n");
     auto& processor = *loaded.processor;
     ASSERT_TRUE (processor.csdCompiledWithoutError());
-    processor.prepareToPlay (44100.0, 256);
 
     constexpr int blockSize = 256;
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -436,6 +444,63 @@ TEST (RealtimeAudio, ControlRateWidgetOpcodesAllocateNothing)
 
     EXPECT_EQ (allocations, 0);
     EXPECT_EQ (processor.getCsound()->GetControlChannel ("cutoff"), 1.6) << "the opcodes must be running";
+    EXPECT_GT (buffer.getMagnitude (0, 0, blockSize), 0.0f);
+#endif
+}
+
+// A polling-mode form whose instrument posts widget changes at every control period: the queue
+// keeps one entry per change in storage it reuses, the opcodes keep their texts, and the
+// asynchronous update between blocks takes the queue as in the program. No post allocates.
+TEST (RealtimeAudio, VelmoraSetAtEveryControlPeriodInPollingModeAllocatesNothing)
+{
+#if ! VELMORA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the sanitizer owns the allocator in this build";
+#else
+    PlayingWidgets loaded ("form size(400, 400)\n"
+                           "rslider bounds(10, 20, 100, 30), channel(\"gain\"), range(0, 1, 0.25)\n"
+                           "rslider bounds(120, 20, 100, 30), channel(\"cutoff\"), range(0, 2, 0.5)\n"
+                           "combobox bounds(0, 60, 100, 20), channel(\"choice\"), text(\"one\", \"two\")\n"
+                           "texteditor bounds(0, 90, 100, 20), channel(\"words\"), channelType(\"string\")\n"
+                           "gentable bounds(0, 120, 100, 50), channel(\"table1\"), tableNumber(1)",
+                           "  kx init 0\n"
+                           "  kx = (kx + 1) % 100\n"
+                           "  velmoraSet 1, \"gain\", \"bounds\", kx, 20, 100, 30\n"
+                           "  kPlace[] init 4\n"
+                           "  kPlace[0] = 120 + kx\n  kPlace[1] = 20\n  kPlace[2] = 100\n  kPlace[3] = 30\n"
+                           "  velmoraSet 1, \"cutoff\", \"bounds\", kPlace\n"
+                           "  velmoraSet 1, \"table1\", \"tableNumber\", 1 + kx % 2\n"
+                           "  velmoraSet 1, \"gain\", \"alpha(0.5) visible(1)\"\n"
+                           "  velmoraSet 1, \"choice\", \"text\", \"one\", \"two\"\n"
+                           "  velmoraSet 1, \"gain\", \"value\", kx / 100\n"
+                           "  velmoraSetValue \"cutoff\", kx / 50\n"
+                           "  velmoraSetValue \"words\", \"steady\", 1\n");
+    auto& processor = *loaded.processor;
+    ASSERT_TRUE (processor.csdCompiledWithoutError());
+    ASSERT_EQ (processor.getGuiMode(), 1);
+
+    constexpr int blockSize = 256;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    int mostQueued = 0;
+
+    auto runBlock = [&] (int block, bool counted)
+    {
+        processBlockCounting (processor, buffer, midi, counted);
+
+        // The message thread's update, about as often as the default guiRefresh asks for it.
+        if (block % 16 == 15)
+        {
+            mostQueued = juce::jmax (mostQueued, getWidgetUpdateQueue (processor.getCsound()->GetCsound()).size());
+            processor.handleAsyncUpdate();
+        }
+    };
+
+    const int allocations = allocationsAfterWarmUp (200, 1000, runBlock);
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (mostQueued, 10) << "one entry per change";
+    EXPECT_EQ (getWidgetNumberProperty (loaded.node ("gain"), VelmoraIds::alpha), 0.5f) << "the updates must be applied";
     EXPECT_GT (buffer.getMagnitude (0, 0, blockSize), 0.0f);
 #endif
 }

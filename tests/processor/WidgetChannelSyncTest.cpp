@@ -358,6 +358,52 @@ TEST (WidgetChannelSync, ParameterValuesLandInThePropertyOfTheirChannel)
     }
 }
 
+// In "polling" mode the asynchronous update applies the queue after the channels: velmoraSet moves
+// widgets and brackets a table number, while a polled widget's value follows its channel alone, so
+// a value the instrument sets at every period neither fights the channel nor reaches the widget twice.
+TEST (WidgetChannelSync, PollingAppliesTheQueueAfterTheChannels)
+{
+    LoadedWidgets loaded ("form size(400, 400)\n"
+                          "rslider name(\"gain\") channel(\"gain\") range(0, 1, 0.2)\n"
+                          "gentable name(\"table\") channel(\"table\") tableNumber(1)",
+                          "ksmps = 32\nnchnls = 2\n0dbfs = 1\n"
+                          "instr 1\n"
+                          "  kx init 0\n  kx += 1\n"
+                          "  velmoraSet 1, \"gain\", \"bounds\", kx, 20, 100, 30\n"
+                          "  velmoraSet 1, \"table\", \"tableNumber\", 2\n"
+                          "  velmoraSetValue \"gain\", 0.1\n"
+                          "endin",
+                          "i 1 0 3600");
+    auto& processor = *loaded.processor;
+    ASSERT_TRUE (processor.csdCompiledWithoutError());
+    ASSERT_EQ (processor.getGuiMode(), 1);
+    const auto gain = loaded.node ("gain");
+    ChangeRecorder gainChanges (gain), tableChanges (loaded.node ("table"));
+    auto& queue = getWidgetUpdateQueue (loaded.engine().GetCsound());
+
+    renderInBlocks (processor, 32 * 10, 32);
+    EXPECT_EQ (queue.size(), 5) << "one entry per change, however many periods posted";
+    processor.handleAsyncUpdate();
+
+    EXPECT_EQ (queue.size(), 0);
+    const auto periodsSoFar = getWidgetBounds (gain).getX(); // the load ran the instrument too
+    EXPECT_GE (periodsSoFar, 10);
+    EXPECT_EQ (getWidgetBounds (gain).getY(), 20);
+    EXPECT_EQ (tableChanges.changes, (juce::StringArray{ "update", "tableNumber", "update" }));
+    EXPECT_EQ ((int) getWidgetNumberProperty (loaded.node ("table"), VelmoraIds::tableNumber), 2);
+    EXPECT_EQ (getWidgetNumberProperty (gain, VelmoraIds::value), 0.1f);
+
+    for (int update = 0; update < 3; ++update)
+    {
+        renderInBlocks (processor, 32 * 10, 32);
+        processor.handleAsyncUpdate();
+    }
+
+    EXPECT_EQ (getWidgetBounds (gain).getX(), periodsSoFar + 30);
+    EXPECT_EQ (countOf (gainChanges, "value"), 1) << "the value was set once, by polling";
+    EXPECT_EQ (getWidgetNumberProperty (gain, VelmoraIds::value), 0.1f);
+}
+
 // Changes that a full queue had to drop are not lost silently: the console and the log say how many.
 TEST (WidgetChannelSync, ChangesAFullQueueDroppedAreReported)
 {

@@ -1,4 +1,5 @@
 #include "ProgramAudio.h"
+#include "ProgramJackRun.h"
 #include "ProgramRun.h"
 #include "ProgramScreen.h"
 
@@ -6,38 +7,37 @@ using namespace ProgramProcess;
 
 namespace
 {
+/** A document of the widget lines, instrument 1's code and the score. */
+juce::String makeDocument (const char* widgets, const char* instrument, const char* score)
+{
+    return juce::String ("<Velmora>\n") + widgets + "</Velmora>\n<CsoundSynthesizer>\n<CsOptions>\n-n -d -+rtmidi=NULL -M0 -Q0 -m0\n</CsOptions>\n" + "<CsInstruments>\nksmps = 32\nnchnls = 2\n0dbfs = 1\n\ninstr 1\n" + instrument + "endin\n</CsInstruments>\n" + "<CsScore>\n" + score + "\n</CsScore>\n</CsoundSynthesizer>\n";
+}
+
 // Five equal sliders, one per row: "driven" is moved by the instrument, "reference" shows what
 // value 1 looks like, "source" is the user's, "follower" copies it through the instrument, and
 // "zero" shows what value 0 looks like.
-const char* const document = R"(<Velmora>
-form caption("Opcodes") size(300, 210), colour(32, 34, 44), guiMode("polling")
+const juce::String document = makeDocument (R"(form caption("Opcodes") size(300, 210), colour(32, 34, 44), guiMode("polling")
 hslider bounds(10, 10, 280, 30), channel("driven"), range(0, 1, 0, 1, 0.001)
 hslider bounds(10, 50, 280, 30), channel("reference"), range(0, 1, 1, 1, 0.001)
 hslider bounds(10, 90, 280, 30), channel("source"), range(0, 1, 0, 1, 0.001)
 hslider bounds(10, 130, 280, 30), channel("follower"), range(0, 1, 0, 1, 0.001)
 hslider bounds(10, 170, 280, 30), channel("zero"), range(0, 1, 0, 1, 0.001)
-</Velmora>
-<CsoundSynthesizer>
-<CsOptions>
--n -d -+rtmidi=NULL -M0 -Q0 -m0
-</CsOptions>
-<CsInstruments>
-ksmps = 32
-nchnls = 2
-0dbfs = 1
-
-instr 1
-    kone init 1
+)",
+                                            R"(    kone init 1
     velmoraSetValue "driven", kone
     ksource velmoraGetValue "source"
     velmoraSetValue "follower", ksource
-endin
-</CsInstruments>
-<CsScore>
-i 1 0.5 3600
-</CsScore>
-</CsoundSynthesizer>
-)";
+)",
+                                            "i 1 0.5 3600");
+
+// Two equal sliders at value 1: "reference" stays where it is declared, "moved" is declared in the
+// bottom row and moved by the instrument with velmoraSet to the middle one, in "polling" mode.
+const juce::String movedDocument = makeDocument (R"(form caption("Moved") size(300, 170), colour(32, 34, 44), guiMode("polling")
+hslider bounds(10, 10, 280, 30), channel("reference"), range(0, 1, 1, 1, 0.001)
+hslider bounds(10, 130, 280, 30), channel("moved"), range(0, 1, 1, 1, 0.001)
+)",
+                                                 "    velmoraSet 1, \"moved\", \"bounds\", 10, 70, 280, 30\n",
+                                                 "i 1 0.5 3600");
 
 /** One slider row of the form, as shown on the screen. */
 juce::Image row (const juce::Image& screen, juce::Rectangle<int> form, int top)
@@ -118,4 +118,44 @@ TEST (Program, InstrumentMovesAndFollowsSlidersOnScreen)
 
     EXPECT_TRUE (followed) << "the follower did not follow the clicked slider";
     EXPECT_TRUE (run.program.isRunning()) << run.getLog();
+}
+
+// In the real program, in "polling" mode: an instrument that sets a widget's bounds with velmoraSet
+// at every control period moves the widget on the screen, and it stays there.
+TEST (Program, VelmoraSetMovesAWidgetInPollingMode)
+{
+    PlayingForm playing ("VelmoraMoved");
+    const auto formColour = juce::Colour (32, 34, 44);
+    ASSERT_TRUE (playing.open (movedDocument, formColour, 300));
+
+    auto& screen = *playing.screen;
+    screen.moveMouse ({ 0, 0 });
+    juce::Image shot;
+
+    auto rowIsEmpty = [&] (int top)
+    {
+        const auto image = row (shot, playing.form, top);
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getARGB() != formColour.getARGB())
+                    return false;
+
+        return true;
+    };
+
+    const bool moved = waitUntil ([&]
+                                  {
+                                      shot = screen.capture();
+                                      return ! playing.run.program.isRunning()
+                                             || (samePixels (row (shot, playing.form, 70), row (shot, playing.form, 10)) && rowIsEmpty (130)); },
+                                  60000);
+    ASSERT_TRUE (moved && playing.run.program.isRunning()) << playing.run.getLog();
+    EXPECT_FALSE (rowIsEmpty (10)) << "the rows must show the sliders";
+
+    // Posted again at every period, it stays where it was put.
+    juce::Thread::sleep (500);
+    shot = screen.capture();
+    EXPECT_TRUE (samePixels (row (shot, playing.form, 70), row (shot, playing.form, 10)));
+    EXPECT_TRUE (rowIsEmpty (130));
 }
