@@ -71,9 +71,11 @@ void PublishedWidgetTree::publish()
 {
     stale = false;
     copyOwed = false;
+    copyDue = false;
     copyDeferred = false;
     const auto start = threadCpuMilliseconds();
-    auto fresh = std::make_unique<juce::ValueTree> (live.createCopy());
+    auto fresh = std::make_unique<Snapshot>();
+    fresh->tree = live.createCopy();
 
     // A form of thousands of widgets takes tens of milliseconds to copy. Changed at every polling
     // tick, it would keep the message thread copying; so after a copy that long the next one from
@@ -84,6 +86,19 @@ void PublishedWidgetTree::publish()
 
     if (auto* old = current.exchange (fresh.release()))
         retired.emplace_back (old);
+
+    // The copy holds every appended widget now; only those still to be appended stay listed.
+    // (Forgotten after the exchange, so a reader that looks at the list and then at the copy
+    // always finds them in one of the two.)
+    {
+        const juce::ScopedLock sl (handedOverLock);
+        addedChannels.clear();
+        appendedSinceCopy = 0;
+
+        for (const auto& node : handedOver)
+            if (const auto channel = getWidgetStringProperty (node, VelmoraIds::channel); channel.isNotEmpty())
+                addedChannels.insert (channel);
+    }
 
     reclaim();
 }
@@ -136,11 +151,32 @@ void PublishedWidgetTree::appendHandedOverWidgets()
     {
         const juce::ScopedLock sl (handedOverLock);
         nodes.swapWith (handedOver);
+
+        // Their channels stay listed until a copy holds them.
+        if (live.isValid())
+            appendedSinceCopy += nodes.size();
     }
 
     for (auto& node : nodes)
         if (live.isValid())
             live.appendChild (node, nullptr);
+}
+
+void PublishedWidgetTree::noteAdded (const juce::ValueTree& node, bool appended)
+{
+    if (appended && ! live.isValid())
+        return; // there was no tree to append it to
+
+    const auto channel = getWidgetStringProperty (node, VelmoraIds::channel);
+    const juce::ScopedLock sl (handedOverLock);
+
+    if (channel.isNotEmpty())
+        addedChannels.insert (channel);
+
+    if (appended)
+        ++appendedSinceCopy;
+    else
+        handedOver.add (node);
 }
 
 void PublishedWidgetTree::addWidget (juce::ValueTree node)
@@ -152,15 +188,14 @@ void PublishedWidgetTree::addWidget (juce::ValueTree node)
         if (live.isValid())
             live.appendChild (node, nullptr);
 
-        publish();
+        // No copy yet: the next reader of the tree on this thread makes it, or the next turn does,
+        // so widgets added one after another are copied once.
+        noteAdded (node, true);
+        copyDue = true;
         return;
     }
 
-    {
-        const juce::ScopedLock sl (handedOverLock);
-        handedOver.add (node);
-    }
-
+    noteAdded (node, false);
     triggerAsyncUpdate();
 }
 
@@ -169,28 +204,60 @@ bool PublishedWidgetTree::hasWidgetWithChannel (const juce::String& channel) con
     if (channel.isEmpty())
         return false;
 
-    {
-        const Reader reader (*this);
+    // A copy of another tree (before a follow's copy) says nothing about this one.
+    if (copyOwed.load() && juce::MessageManager::existsAndIsCurrentThread())
+        const_cast<PublishedWidgetTree&> (*this).publish();
 
-        for (const auto& child : reader.getTree())
-            if (getWidgetStringProperty (child, VelmoraIds::channel) == channel)
-                return true;
+    // The list before the copy: a widget leaves the list only once a copy holds it.
+    {
+        const juce::ScopedLock sl (handedOverLock);
+
+        if (addedChannels.count (channel) > 0)
+            return true;
     }
 
+    readers.fetch_add (1);
+    const auto* snapshot = current.load();
+    const bool found = snapshot != nullptr && snapshot->hasChannel (channel);
+    readers.fetch_sub (1);
+    return found;
+}
+
+int PublishedWidgetTree::countWidgets() const
+{
     const juce::ScopedLock sl (handedOverLock);
 
-    for (const auto& node : handedOver)
-        if (getWidgetStringProperty (node, VelmoraIds::channel) == channel)
-            return true;
+    if (juce::MessageManager::existsAndIsCurrentThread() && ! copyOwed.load())
+        return live.getNumChildren() + handedOver.size();
 
-    return false;
+    readers.fetch_add (1);
+    const auto* snapshot = current.load();
+    const int published = snapshot != nullptr ? snapshot->tree.getNumChildren() : 0;
+    readers.fetch_sub (1);
+    return published + appendedSinceCopy + handedOver.size();
+}
+
+bool PublishedWidgetTree::Snapshot::hasChannel (const juce::String& channel) const
+{
+    const std::lock_guard<std::mutex> guard (channelsLock);
+
+    if (channels == nullptr)
+    {
+        channels = std::make_unique<std::unordered_set<juce::String>>();
+
+        for (const auto& child : tree)
+            if (auto text = getWidgetStringProperty (child, VelmoraIds::channel); text.isNotEmpty())
+                channels->insert (std::move (text));
+    }
+
+    return channels->count (channel) > 0;
 }
 
 //==============================================================================
 const PublishedWidgetTree& PublishedWidgetTree::Reader::publishedIfStale (const PublishedWidgetTree& owner)
 {
     // Only the message thread copies; other threads never allocate here and read the last copy.
-    if (owner.copyOwed.load() && juce::MessageManager::existsAndIsCurrentThread())
+    if ((owner.copyOwed.load() || owner.copyDue.load()) && juce::MessageManager::existsAndIsCurrentThread())
         const_cast<PublishedWidgetTree&> (owner).publish();
 
     return owner;
@@ -200,7 +267,7 @@ PublishedWidgetTree::Reader::Reader (const PublishedWidgetTree& ownerToRead) noe
     : owner (publishedIfStale (ownerToRead))
 {
     owner.readers.fetch_add (1);
-    tree = owner.current.load();
+    snapshot = owner.current.load();
 }
 
 PublishedWidgetTree::Reader::~Reader()
@@ -211,7 +278,7 @@ PublishedWidgetTree::Reader::~Reader()
 const juce::ValueTree& PublishedWidgetTree::Reader::getTree() const noexcept
 {
     static const juce::ValueTree none;
-    return tree != nullptr ? *tree : none;
+    return snapshot != nullptr ? snapshot->tree : none;
 }
 
 juce::ValueTree PublishedWidgetTree::Reader::findWidget (const char* channel) const

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
 /** The copy of the widget tree that opcodes read. The message thread owns the live tree and
@@ -14,7 +16,9 @@
     and the message thread frees replaced copies once no reader holds them).
 
     Widgets that an opcode adds are handed over: appended at once when the opcode runs on the
-    message thread, otherwise kept until the message thread appends them.
+    message thread, otherwise kept until the message thread appends them. Either way they count as
+    widgets of the tree from then on, though no copy holds them yet; a copy is made only when
+    something reads the tree, so adding many widgets copies it once, not once per widget.
 */
 typedef struct CSOUND_ CSOUND;
 
@@ -41,6 +45,10 @@ public:
     /** Publishes a copy of the live tree now (message thread). */
     void publish();
 
+private:
+    struct Snapshot;
+
+public:
     /** The newest published copy, held for as long as the reader lives. Any thread. */
     class Reader
     {
@@ -58,13 +66,18 @@ public:
         static const PublishedWidgetTree& publishedIfStale (const PublishedWidgetTree& owner);
 
         const PublishedWidgetTree& owner;
-        const juce::ValueTree* tree;
+        const Snapshot* snapshot = nullptr;
 
         JUCE_DECLARE_NON_COPYABLE (Reader)
     };
 
-    /** True when a published or a handed-over widget has this non-empty "channel" text. */
+    /** True when a published widget, or one added since the last copy, has this non-empty
+        "channel" text. Any thread.
+    */
     bool hasWidgetWithChannel (const juce::String& channel) const;
+
+    /** The number of widgets, those added but not yet copied included. Any thread. */
+    int countWidgets() const;
 
     /** Adds the node to the live tree: at once on the message thread, else on its next turn. */
     void addWidget (juce::ValueTree node);
@@ -81,26 +94,45 @@ private:
     void handleAsyncUpdate() override;
     void timerCallback() override;
 
+    /** One published copy, with the channels of its widgets, listed when first asked for. */
+    struct Snapshot
+    {
+        juce::ValueTree tree;
+        bool hasChannel (const juce::String& channel) const;
+
+    private:
+        mutable std::mutex channelsLock;
+        mutable std::unique_ptr<std::unordered_set<juce::String>> channels;
+    };
+
     void appendHandedOverWidgets();
     void reclaim();
     void followTree (juce::ValueTree liveTree);
+    void noteAdded (const juce::ValueTree& node, bool appended);
 
     juce::ValueTree live;
     // Written on the message thread: stale while the published copy may differ from the live
-    // tree; copyOwed from a follow until the next copy, which the first reader there makes.
+    // tree; copyOwed from a follow until the next copy, which the first reader there makes;
+    // copyDue from an added widget until the next copy, which the first reader of the tree there
+    // makes (the added widgets' channels are known without it).
     bool stale = true;
     std::atomic<bool> copyOwed{ false };
+    std::atomic<bool> copyDue{ false };
     // A change's copy waits until then (message-thread milliseconds) after a slow copy.
     static constexpr double slowCopyMilliseconds = 2.0;
     static constexpr int timerIntervalMilliseconds = 20;
     double nextChangeCopyAt = 0.0;
     bool copyDeferred = false;
-    std::atomic<juce::ValueTree*> current{ nullptr };
+    std::atomic<Snapshot*> current{ nullptr };
     mutable std::atomic<int> readers{ 0 };
-    std::vector<std::unique_ptr<juce::ValueTree>> retired;
+    std::vector<std::unique_ptr<Snapshot>> retired;
 
+    // The widgets added but not yet appended, and the channels and number of those added since
+    // the last copy.
     juce::CriticalSection handedOverLock;
     juce::Array<juce::ValueTree> handedOver;
+    std::unordered_set<juce::String> addedChannels;
+    int appendedSinceCopy = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PublishedWidgetTree)
 };

@@ -446,13 +446,8 @@ int Create::init()
 
     const auto line = (typeText + " " + identifierText).trimCharactersAtStart (" \t");
 
-    int childCount = 0;
-
-    if (published != nullptr)
-    {
-        const PublishedWidgetTree::Reader reader (*published);
-        childCount = reader.getTree().getNumChildren();
-    }
+    // Counted without a copy of the tree: many widgets made at init copy it once, afterwards.
+    const int childCount = published != nullptr ? published->countWidgets() : 0;
 
     juce::ValueTree temporary ("TempWidget");
     parseWidgetDeclaration (temporary, line, childCount + 1);

@@ -5,6 +5,27 @@
 #include <atomic>
 #include <thread>
 
+namespace
+{
+/** A form of thousands of widgets, which takes milliseconds to copy. */
+juce::ValueTree makeLargeTree()
+{
+    juce::ValueTree live ("VelmoraWidgetData");
+
+    for (int i = 0; i < 10000; ++i)
+    {
+        juce::ValueTree widget ("w" + juce::String (i));
+
+        for (int p = 0; p < 60; ++p)
+            widget.setProperty ("p" + juce::String (p), p, nullptr);
+
+        live.appendChild (widget, nullptr);
+    }
+
+    return live;
+}
+} // namespace
+
 // A reader on another thread always sees a whole published copy, while the message thread keeps
 // changing the live tree and publishing; replaced copies are freed once no reader holds them.
 TEST (PublishedWidgetTree, ReadersSeeWholeCopiesWhileTheTreeChanges)
@@ -91,17 +112,7 @@ TEST (PublishedWidgetTree, ChangesAfterAPublicationArePublishedAgain)
 // shorter than a copy the window would do little else); and its last change must still be published.
 TEST (PublishedWidgetTree, ALargeTreeChangedAtEveryTurnLeavesTheMessageThreadFreeAndEndsPublished)
 {
-    juce::ValueTree live ("VelmoraWidgetData");
-
-    for (int i = 0; i < 10000; ++i)
-    {
-        juce::ValueTree widget ("w" + juce::String (i));
-
-        for (int p = 0; p < 60; ++p)
-            widget.setProperty ("p" + juce::String (p), p, nullptr);
-
-        live.appendChild (widget, nullptr);
-    }
+    auto live = makeLargeTree();
 
     const auto copyStart = juce::Time::getMillisecondCounterHiRes();
     juce::ignoreUnused (live.createCopy());
@@ -132,4 +143,102 @@ TEST (PublishedWidgetTree, ALargeTreeChangedAtEveryTurnLeavesTheMessageThreadFre
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 
     EXPECT_EQ (publishedValue(), rounds);
+}
+
+namespace
+{
+juce::ValueTree widgetWithChannel (const juce::String& channel)
+{
+    juce::ValueTree widget (channel);
+    widget.setProperty ("channel", juce::Array<juce::var>{ channel }, nullptr);
+    return widget;
+}
+
+/** What another thread, which never copies, sees of the tree. */
+struct SeenElsewhere
+{
+    SeenElsewhere (const PublishedWidgetTree& published, const juce::String& channel)
+    {
+        std::thread ([&]
+                     {
+                         const PublishedWidgetTree::Reader reader (published);
+                         copied = reader.getTree().getNumChildren();
+                         inCopy = reader.findWidget (channel.toRawUTF8()).isValid();
+                         known = published.hasWidgetWithChannel (channel);
+                         counted = published.countWidgets(); })
+            .join();
+    }
+
+    int copied = 0, counted = 0;
+    bool inCopy = false, known = false;
+};
+} // namespace
+
+// Widgets added one after another on the message thread (an instrument's init pass making its
+// widgets) are not copied once each: the copy is made once, by the first reader of the tree there;
+// until then every thread knows the added widgets by their channels and counts them.
+TEST (PublishedWidgetTree, WidgetsAddedOnTheMessageThreadAreCopiedOnce)
+{
+    juce::ValueTree live ("VelmoraWidgetData");
+    live.appendChild (widgetWithChannel ("gain"), nullptr);
+    PublishedWidgetTree published;
+    published.attach (live);
+
+    for (int i = 0; i < 100; ++i)
+        published.addWidget (widgetWithChannel ("made" + juce::String (i)));
+
+    EXPECT_EQ (live.getNumChildren(), 101);
+    EXPECT_EQ (published.countWidgets(), 101);
+
+    const SeenElsewhere elsewhere (published, "made99");
+    EXPECT_EQ (elsewhere.copied, 1) << "no copy per added widget";
+    EXPECT_TRUE (elsewhere.known);
+    EXPECT_EQ (elsewhere.counted, 101);
+    EXPECT_FALSE (SeenElsewhere (published, "other").known);
+
+    EXPECT_EQ (PublishedWidgetTree::Reader (published).getTree().getNumChildren(), 101) << "a reader here copies first";
+    EXPECT_TRUE (SeenElsewhere (published, "made0").inCopy);
+}
+
+// A widget handed over from the engine's thread counts as a widget from then on: also once the
+// message thread has appended it while the copy that would hold it waits (after a slow copy).
+TEST (PublishedWidgetTree, AHandedOverWidgetCountsWhileItsCopyWaits)
+{
+    auto live = makeLargeTree();
+
+    PublishedWidgetTree published;
+    published.attach (live); // a slow copy: the next one waits
+    bool sawTheWait = false;
+
+    // A busy machine may make the wait pass before the message thread's turn; then the copy comes
+    // at once and the case is tried again (that copy is slow too).
+    for (int attempt = 0; attempt < 10 && ! sawTheWait; ++attempt)
+    {
+        const auto channel = "late" + juce::String (attempt);
+        std::thread ([&]
+                     { published.addWidget (widgetWithChannel (channel)); })
+            .join();
+        EXPECT_TRUE (SeenElsewhere (published, channel).known) << "handed over";
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        if (! live.getChildWithName (channel).isValid())
+            continue;
+
+        const SeenElsewhere elsewhere (published, channel);
+
+        if (elsewhere.inCopy)
+            continue;
+
+        sawTheWait = true;
+        EXPECT_TRUE (elsewhere.known) << "appended, not yet copied";
+        EXPECT_EQ (elsewhere.counted, live.getNumChildren());
+    }
+
+    EXPECT_TRUE (sawTheWait) << "the copy never waited";
+
+    for (int wait = 0; wait < 100 && ! SeenElsewhere (published, "late0").inCopy; ++wait)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    EXPECT_TRUE (SeenElsewhere (published, "late0").inCopy) << "copied in the end";
 }

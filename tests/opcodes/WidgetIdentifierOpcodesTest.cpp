@@ -230,3 +230,36 @@ TEST (WidgetIdentifierOpcodes, PostsAtEveryControlPeriodKeepOneEntryPerChange)
     ASSERT_TRUE (instrument.engine.perform (3));
     EXPECT_EQ (instrument.engine.takeQueue().size(), 8) << "after a take the queue fills again";
 }
+
+// Widgets made at init on the message thread are copied for other threads once, afterwards, not
+// once each; each counts at once, so widgets without a channel get default channels of their own.
+TEST (WidgetIdentifierOpcodes, CreatingManyWidgetsAtInitCopiesTheTreeOnce)
+{
+    auto widgets = makeWidgets (standardWidgets);
+    WidgetInstrument instrument (widgets,
+                                 "icount = 0\nwhile icount < 50 do\n"
+                                 "  velmoraCreate \"rslider\", \"bounds(0, 0, 10, 10)\"\n"
+                                 "  icount += 1\nod\n",
+                                 "i 1 0 0.001");
+    instrument.engine.perform (1);
+
+    ASSERT_EQ (widgets.getNumChildren(), 53);
+    juce::StringArray channels;
+    for (const auto& child : widgets)
+        channels.addIfNotAlreadyThere (getWidgetStringProperty (child, VelmoraIds::channel));
+    EXPECT_EQ (channels.size(), 53) << channels.joinIntoString (" ");
+
+    // What the engine's thread reads, which never makes a copy.
+    const auto copied = [&instrument]
+    {
+        int children = 0;
+        std::thread ([&]
+                     { children = PublishedWidgetTree::Reader (instrument.engine.published).getTree().getNumChildren(); })
+            .join();
+        return children;
+    };
+
+    EXPECT_EQ (copied(), 3) << "no copy was made per widget";
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (copied(), 53) << "the message thread's next turn copies them all";
+}
