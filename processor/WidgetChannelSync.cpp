@@ -13,6 +13,7 @@
 #include "model/WidgetTypes.h"
 #include "opcodes/WidgetUpdateQueue.h"
 
+#include <cmath>
 #include <cstring>
 #include <tuple>
 #include <vector>
@@ -186,7 +187,25 @@ juce::String colourArgumentText (const juce::var& value)
 
 bool readsAsOne (double channelValue)
 {
-    return (int) channelValue == 1;
+    // As (int) channelValue == 1, without converting a value no int holds.
+    return channelValue >= 1.0 && channelValue < 2.0;
+}
+
+/** False for a number, or an array holding a number, that is NaN or infinite: a slider given one
+    never settles, and a whole number made of one is undefined.
+*/
+bool holdsOnlyFiniteNumbers (const juce::var& value)
+{
+    if (const auto* elements = value.getArray())
+    {
+        for (const auto& element : *elements)
+            if (! holdsOnlyFiniteNumbers (element))
+                return false;
+
+        return true;
+    }
+
+    return ! (value.isDouble() || value.isInt() || value.isInt64()) || std::isfinite ((double) value);
 }
 } // namespace
 
@@ -357,7 +376,8 @@ void VelmoraPluginProcessor::updateValueFromChannel (WidgetPollIndex::Entry& ent
     const auto channelValue = readControlChannelValue (entry.firstValue);
 
     // The held value follows the node, so an unchanged channel costs no search of its properties.
-    if (channelValue == (double) entry.firstHeld)
+    // A channel the instrument filled with NaN or an infinity leaves the widget where it is.
+    if (channelValue == (double) entry.firstHeld || ! std::isfinite (channelValue))
         return;
 
     // A listener of the value may make the index build again: the entry then stays until the
@@ -381,7 +401,7 @@ void VelmoraPluginProcessor::updatePairFromChannels (WidgetPollIndex::Entry& ent
     const auto c0 = readControlChannelValue (entry.firstValue);
     const auto c1 = readControlChannelValue (entry.secondValue);
 
-    if (c0 == (double) entry.firstHeld && c1 == (double) entry.secondHeld)
+    if ((c0 == (double) entry.firstHeld && c1 == (double) entry.secondHeld) || ! std::isfinite (c0) || ! std::isfinite (c1))
         return;
 
     // Both are written, as a listener of either may read the other. The entry outlives a build
@@ -492,7 +512,7 @@ void VelmoraPluginProcessor::applyQueuedWidgetUpdates()
     {
         auto node = pollIndex.findNodeOfChannel (entry.channel, csound->GetCsound(), getEngineGeneration(), pluginParameters);
 
-        if (! node.isValid() || entry.value.isVoid() || entry.identifier.isNull())
+        if (! node.isValid() || entry.value.isVoid() || entry.identifier.isNull() || ! holdsOnlyFiniteNumbers (entry.value))
             continue;
 
         if (channelsPolled && ! entry.isIdentifierText && entry.identifier == VelmoraIds::value && pollIndex.pollsValueThrough (node, entry.channel))

@@ -5,6 +5,8 @@
 #include "opcodes/WidgetUpdateQueue.h"
 #include "processor/WidgetChannelSync.h"
 
+#include <limits>
+
 namespace
 {
 /** How often the node's listeners heard of the property. */
@@ -429,4 +431,55 @@ TEST (WidgetChannelSync, ChangesAFullQueueDroppedAreReported)
     processor.applyQueuedWidgetUpdates();
     EXPECT_FALSE (processor.collectConsoleMessages().contains ("Widget updates lost"));
     EXPECT_EQ (getWidgetNumberProperty (loaded.node ("gain"), VelmoraIds::alpha), 0.5f);
+}
+
+TEST (WidgetChannelSync, NumbersThatAreNotFiniteLeaveWidgetsAsTheyWere)
+{
+    LoadedWidgets loaded ("form size(400, 400) guiMode(\"queue\")\n"
+                          "rslider name(\"gain\") channel(\"gain\") range(0, 1, 0.5)\n"
+                          "hrange name(\"band\") channel(\"low\", \"high\") range(0, 1, 0.2:0.8)");
+    auto& processor = *loaded.processor;
+    const auto gain = loaded.node ("gain");
+    const auto band = loaded.node ("low");
+    ChangeRecorder gainChanges (gain), bandChanges (band);
+    HostRecorder host (*loaded.parameter ("gain").hostParameter);
+    loaded.setChannel ("CSOUND_GESTURES", 1.0);
+
+    // A slider given NaN never settles; the widget keeps its value and the host hears nothing.
+    for (const auto bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity() })
+    {
+        loaded.setChannel ("gain", bad);
+        loaded.setChannel ("low", bad);
+        loaded.setChannel ("high", 0.7);
+        processor.updateWidgetsFromChannels();
+
+        EXPECT_EQ (getWidgetNumberProperty (gain, VelmoraIds::value), 0.5f) << bad;
+        EXPECT_EQ (getWidgetNumberProperty (band, VelmoraIds::minValue), 0.2f) << bad;
+        EXPECT_EQ (getWidgetNumberProperty (band, VelmoraIds::maxValue), 0.8f) << bad;
+    }
+
+    EXPECT_TRUE (gainChanges.changes.isEmpty());
+    EXPECT_TRUE (bandChanges.changes.isEmpty());
+    EXPECT_TRUE (host.events.empty());
+
+    // Queued changes holding such numbers are dropped; finite ones beside them still apply.
+    auto& queue = getWidgetUpdateQueue (loaded.engine().GetCsound());
+    auto value = entry ("gain", "value", std::numeric_limits<double>::quiet_NaN());
+    value.replaceable = true;
+    postValueUpdate (queue, value);
+    postWidgetUpdate (queue, entry ("gain", "bounds", numbers ({ 10, std::numeric_limits<double>::infinity(), 100, 50 })));
+    postWidgetUpdate (queue, entry ("gain", "alpha", std::numeric_limits<double>::quiet_NaN()));
+    postWidgetUpdate (queue, entry ("gain", "colour:0", numbers ({ std::numeric_limits<double>::quiet_NaN(), 0, 0, 255 })));
+    postWidgetUpdate (queue, entry ("gain", "visible", 0.0));
+    processor.applyQueuedWidgetUpdates();
+
+    EXPECT_EQ (getWidgetNumberProperty (gain, VelmoraIds::value), 0.5f);
+    EXPECT_EQ (getWidgetNumberProperty (gain, VelmoraIds::alpha), 1.0f);
+    EXPECT_EQ (gainChanges.changes, juce::StringArray ({ "visible" }));
+
+    // Once the channel holds a number again, the widget follows.
+    loaded.setChannel ("gain", 0.25);
+    processor.updateWidgetsFromChannels();
+    EXPECT_EQ (getWidgetNumberProperty (gain, VelmoraIds::value), 0.25f);
 }
