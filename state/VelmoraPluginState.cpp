@@ -11,6 +11,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -185,6 +186,17 @@ struct RestoredValue
     std::optional<int> wholeNumber;
     juce::String numberProblem;
 };
+
+/** Gives the value its number, or, for NaN, an infinity or a number beyond a float's range (a
+    widget given one never settles), the problem that makes a restore refuse it.
+*/
+void setRestoredNumber (RestoredValue& value, double number)
+{
+    if (std::isfinite (number) && std::abs (number) <= (double) std::numeric_limits<float>::max())
+        value.number = (float) number;
+    else
+        value.numberProblem = "is not a finite number";
+}
 
 const RestoredValue* findValue (const std::vector<RestoredValue>& values, const juce::String& channel)
 {
@@ -363,7 +375,7 @@ RestoredValue restoredValueOf (const juce::String& channel, const nlohmann::orde
     else if (value.is_number())
     {
         const auto number = value.get<double>();
-        result.number = (float) number;
+        setRestoredNumber (result, number);
         result.wholeNumber = (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(),
                                                  std::isfinite (number) ? number : 0.0);
     }
@@ -433,7 +445,7 @@ juce::Result VelmoraPluginState::restorePluginState (const juce::XmlElement* sta
         RestoredValue value;
         value.channel = channel;
         value.text = text;
-        value.number = (float) text.getDoubleValue();
+        setRestoredNumber (value, text.getDoubleValue());
         value.wholeNumber = std::atoi (text.toRawUTF8());
         values.push_back (value);
     };

@@ -201,6 +201,8 @@ TEST_F (Presets, DamagedFilesChangeNothingAndStayAsTheyWere)
         { "no object", "[1, 2, 3]", true },
         { "preset no object", "{\"Lead\": 0.2}", false },
         { "wrong kind", "{\"Lead\": {\"tone\": 0.2, \"gain\": \"loud\"}}", false },
+        { "a number beyond a float", "{\"Lead\": {\"tone\": 0.2, \"gain\": 1e300}}", false },
+        { "a number beyond a double", "{\"Lead\": {\"tone\": 0.2, \"gain\": -1e999}}", false },
         { "wrong kind in a pair", "{\"Lead\": {\"padX\": 1, \"padY\": [1]}}", false },
         { "not UTF-8", "{\"Lead\": {\"note\": \"\xff\xfe\"}}", true },
         { "deeply nested", "{\"Lead\": {\"gain\": " + std::string (100000, '[') + std::string (100000, ']') + "}}", true },

@@ -253,6 +253,9 @@ TEST (SavedState, DamagedBlocksChangeNothing)
         { "a channel name written as an attribute name it cannot be",
           frame ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <VELMORA_PRESETS velmoraJSONData=\"{}\" gain=\"0.125\" level one=\"1.0\"/>") },
         { "a channel entry without a name", frame ("<VELMORA_PRESETS velmoraJSONData=\"{}\" gain=\"0.125\"><CHANNEL value=\"1.0\"/></VELMORA_PRESETS>") },
+        { "a number that is not a number", frame ("<VELMORA_PRESETS velmoraJSONData=\"{}\" gain=\"nan\"/>") },
+        { "an infinite number", frame ("<VELMORA_PRESETS velmoraJSONData=\"{}\" gain=\"-inf\"/>") },
+        { "a number beyond a float", frame ("<VELMORA_PRESETS velmoraJSONData=\"{}\" gain=\"1e300\"/>") },
         { "a channel entry without a value",
           frame ("<VELMORA_PRESETS velmoraJSONData=\"{}\" gain=\"0.125\"><CHANNEL name=\"note\"/></VELMORA_PRESETS>") },
     };
