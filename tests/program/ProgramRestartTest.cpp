@@ -33,7 +33,7 @@ const juce::String countingDocument = "<Velmora>\nform size(300, 160), caption(\
 // Widgets on channels whose names no XML attribute can carry. The instrument moves them at its
 // first start; at later starts it keeps what it finds on their channels in its JSON text.
 const juce::String longChannel = juce::String::repeatedString ("long ", 40).trimEnd();
-const juce::StringArray oddChannels{ "level one", "cut/off+#", "Lautst\xc3\xa4rke", longChannel };
+const juce::StringArray oddChannels{ "level one", "cut/off+#", juce::String (juce::CharPointer_UTF8 ("Lautst\xc3\xa4rke")), longChannel };
 
 juce::String oddNamesDocument()
 {

@@ -18,6 +18,12 @@ juce::MemoryBlock frame (const std::string& text, juce::uint32 length)
     return block;
 }
 
+/** Text written as UTF-8 bytes in the source. */
+juce::String utf8 (const char* text)
+{
+    return juce::String (juce::CharPointer_UTF8 (text));
+}
+
 juce::MemoryBlock frame (const std::string& text)
 {
     return frame (text, (juce::uint32) text.size());
@@ -70,8 +76,8 @@ TEST (SavedState, ChannelsNoAttributeCanNameAreEntriesOfTheirOwn)
 
 TEST (SavedState, AnyChannelNameADocumentDeclaresSavesAndRestores)
 {
-    const juce::StringArray names{ "level one", "cut/off", "a+b", "#hash", "50%", "a&b<c>", "it's", "Lautst\xc3\xa4rke",
-                                   "\xe9\x9f\xb3\xe9\x87\x8f", "smile \xf0\x9f\x98\x80", "9lives", "-minus", ".dot", "two  spaces",
+    const juce::StringArray names{ "level one", "cut/off", "a+b", "#hash", "50%", "a&b<c>", "it's", utf8 ("Lautst\xc3\xa4rke"),
+                                   utf8 ("\xe9\x9f\xb3\xe9\x87\x8f"), utf8 ("smile \xf0\x9f\x98\x80"), "9lives", "-minus", ".dot", "two  spaces",
                                    "is=equal", juce::String::repeatedString ("long", 2000), "plain:name.with-parts_1" };
     juce::String widgets = "form caption(\"Names\") size(400, 300)\n"
                            "texteditor name(\"note\") channel(\"note text\") text(\"plain\")\n"
