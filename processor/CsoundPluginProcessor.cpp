@@ -6,6 +6,7 @@
 #include "CompileChecks.h"
 #include "EngineControlPeriod.h"
 #include "LinuxPlatform.h"
+#include "TableGenerator.h"
 #include "model/BoundedFile.h"
 #include "model/VelmoraIdentifiers.h"
 #include "model/OrchestraHeader.h"
@@ -463,8 +464,14 @@ void CsoundPluginProcessor::processSamples (juce::AudioBuffer<SampleType>& buffe
         buffer.clear();
         engineMidi.mergeOnScreenKeyboard(); // nobody reads them, but the keyboard's queue must not fill up
         engineMidi.replaceWithEngineOutput (midiMessages);
+        scoreLines.discard();
         return;
     }
+
+    // Score lines from the message thread go in between control periods; the engine acts on them
+    // at its next one.
+    scoreLines.deliver (engineGeneration, [engine = csound->GetCsound()] (const char* line)
+                        { csoundInputMessage (engine, line); });
 
     // The engine feeds the first n channels, every sample of them; the others are silent.
     for (int c = n; c < numChannels; ++c)

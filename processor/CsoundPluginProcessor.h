@@ -4,6 +4,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,10 +15,13 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wsign-conversion", "-Wconversion", "-Wsha
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #include "EngineMidi.h"
+#include "ScoreLineMailbox.h"
 #include "SequencerMatrix.h"
 #include "SignalDisplayStore.h"
 #include "TransportChannels.h"
 #include "opcodes/PublishedWidgetTree.h"
+
+class TableGenerator;
 
 /** The audio processor that owns one Csound engine at a time: it compiles a document with the
     program's options, runs the engine one control period at a time inside the audio callback and
@@ -25,8 +29,10 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     The audio path (processBlock and the engine callbacks it triggers) takes no lock of its own,
     does no file I/O and allocates nothing once prepared: MIDI buffers are reserved up front, the
-    on-screen keyboard reaches it through a lock-free FIFO, and widget-update requests are flags
-    that the message thread polls.
+    on-screen keyboard reaches it through a lock-free FIFO, score lines from the message thread
+    wait in a lock-free mailbox, and widget-update requests are flags that the message thread
+    polls. The message thread's own work on the engine holds the callback lock only for short
+    steps.
 */
 class CsoundPluginProcessor : public juce::AudioProcessor,
                               public juce::AsyncUpdater,
@@ -144,7 +150,10 @@ public:
     */
     juce::String collectConsoleMessages();
 
-    /** The values of a function table of the compiled engine; empty when there is no such table. */
+    /** The values of a function table of the compiled engine; empty when there is no such table,
+        or when the engine replaced it at every attempt to read it (which is logged). The table is
+        copied in short steps, so the audio thread never waits long for the callback lock.
+    */
     juce::Array<float, juce::CriticalSection> readTableValues (int tableNumber);
 
     /** One empty element, then, for a table of the compiled engine: its number, "0", its length and
@@ -153,18 +162,21 @@ public:
     juce::StringArray getTableStatement (int tableNumber);
 
     /** Regenerates a table from edited handle values: GEN 2, 5 and 7 only (genNumber may be negative
-        for a table that is not normalised). A scratch table shows the result at once, returned here,
-        and the statement sent as a score line rebuilds the table itself at the next control period.
-        Returns the statement text; empty when nothing was done.
+        for a table that is not normalised). newValues receives at once the values the statement
+        gives, made apart from the playing engine; the statement itself reaches the playing engine
+        between two of its control periods and rebuilds the table there. Nothing waits for the
+        audio thread. Returns the statement text; empty when nothing was done.
     */
     juce::String updateFunctionTable (int tableNumber, int tableSize, int genNumber,
                                       const juce::Array<double>& handleValues,
                                       juce::Array<float, juce::CriticalSection>& newValues);
 
-    /** Asks the engine to delete an edit's scratch table at its next control period. The caller
-        holds the callback lock and has checked that an engine exists.
-    */
-    void releaseScratchTable (int tableNumber);
+    /** Points of a table copied in one step of readTableValues, and the pause between steps. */
+    static constexpr int tableStepPoints = 1 << 15;
+    static constexpr std::chrono::microseconds tableStepPause{ 100 };
+
+    /** Reads of a table that the engine keeps replacing give up after this many attempts. */
+    static constexpr int maxTableReadAttempts = 4;
 
     /** Appends a matrix of the name: columns of rows cells, each holding one space. */
     void createSequencerMatrix (int rows, int columns, const juce::String& name);
@@ -177,6 +189,9 @@ public:
 
     /** The number text of a table value: six significant digits, as a default stream writes it. */
     static juce::String tableNumberText (double number);
+
+    /** A whole number written in full; any other number as tableNumberText writes it. */
+    static juce::String wholeNumberText (double number);
 
     //==============================================================================
     // The instrument's JSON state text ("velmoraData"), kept across engines.
@@ -298,6 +313,14 @@ private:
 
     void pollAudioThreadRequests();
 
+    /** Gives the current engine a score line without waiting for the audio thread: it goes in at
+        the next block, replacing a line of the same key that is still waiting.
+    */
+    void sendScoreLine (int key, const juce::String& line);
+
+    /** Leaves the callback lock free for a moment, for an audio thread that waits for it. */
+    static void letAudioThreadIn();
+
     void handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
     void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
 
@@ -317,8 +340,14 @@ private:
     bool reflectingIncomingNotes = false;
     std::unique_ptr<MessageThreadPoller> poller;
 
+    // Message thread: the engine that makes the values of edited tables, and the engine whose
+    // score-line buffer was made.
+    std::unique_ptr<TableGenerator> tableGenerator;
+    int scoreLineEngine = 0;
+
     // Between the threads: lock-free.
     EngineMidi engineMidi;
+    ScoreLineMailbox scoreLines;
     std::atomic<bool> asyncUpdateRequested{ false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CsoundPluginProcessor)

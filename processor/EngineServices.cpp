@@ -3,11 +3,16 @@
 
 #include "CsoundPluginProcessor.h"
 
+#include "TableGenerator.h"
+
 #include "model/TextFormatting.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <locale>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace
@@ -25,6 +30,9 @@ bool isDroppedMessage (const juce::String& message)
 
 /** The table's length after a GEN routine would give it; generated tables are never longer. */
 constexpr int maxEditedTableSize = 1 << 24;
+
+/** The most GEN arguments the engine keeps for a table (its PMAX - 4). */
+constexpr int maxTableArguments = 1994;
 
 /** The most cells one sequencer matrix holds. */
 constexpr juce::int64 maxSequencerCells = 1 << 20;
@@ -120,28 +128,112 @@ juce::String CsoundPluginProcessor::collectConsoleMessages()
 }
 
 //==============================================================================
+namespace
+{
+/** What tells a table from one that took its place between two steps of a read: where its values
+    are, how many there are, and the GEN arguments that made them.
+*/
+struct TableIdentity
+{
+    MYFLT* values = nullptr;
+    int length = -1;
+    std::vector<MYFLT> arguments;
+};
+
+/** The GEN arguments the engine keeps for the table (the GEN number first); none for no table. */
+std::vector<MYFLT> tableArguments (CSOUND* engine, int tableNumber)
+{
+    MYFLT* arguments = nullptr;
+    const auto count = csoundGetTableArgs (engine, &arguments, tableNumber);
+
+    if (count <= 0 || arguments == nullptr)
+        return {};
+
+    return std::vector<MYFLT> (arguments, arguments + juce::jmin (count, maxTableArguments));
+}
+
+TableIdentity identifyTable (CSOUND* engine, int tableNumber)
+{
+    TableIdentity identity;
+    identity.length = csoundGetTable (engine, &identity.values, tableNumber);
+    identity.arguments = tableArguments (engine, tableNumber);
+    return identity;
+}
+
+/** True when the table is still the one identified: the same values, length and arguments. */
+bool isSameTable (CSOUND* engine, int tableNumber, const TableIdentity& identity)
+{
+    MYFLT* values = nullptr;
+
+    if (csoundGetTable (engine, &values, tableNumber) != identity.length || values != identity.values)
+        return false;
+
+    MYFLT* arguments = nullptr;
+    const auto count = csoundGetTableArgs (engine, &arguments, tableNumber);
+
+    if (juce::jmax (0, juce::jmin (count, maxTableArguments)) != (int) identity.arguments.size())
+        return false;
+
+    return identity.arguments.empty() || std::equal (identity.arguments.begin(), identity.arguments.end(), arguments);
+}
+} // namespace
+
+void CsoundPluginProcessor::letAudioThreadIn()
+{
+    // The audio thread may be waiting for the lock this thread just gave back; a thread that takes
+    // a lock again at once would keep it waiting, so this one steps aside for a moment first.
+    std::this_thread::sleep_for (tableStepPause);
+}
+
 juce::Array<float, juce::CriticalSection> CsoundPluginProcessor::readTableValues (int tableNumber)
 {
-    juce::Array<float, juce::CriticalSection> values;
-    // The audio thread may be changing the engine's tables while it performs.
-    const juce::ScopedLock sl (getCallbackLock());
+    JUCE_ASSERT_MESSAGE_THREAD
 
+    juce::Array<float, juce::CriticalSection> values;
+
+    // The engine and the compile result change only on this thread.
     if (compileResult != 0 || csound == nullptr)
         return values;
 
-    const auto length = csound->TableLength (tableNumber);
+    auto* engine = csound->GetCsound();
 
-    if (length <= 0)
-        return values;
+    // The table is copied in short steps under the callback lock, so that the audio thread never
+    // waits long for it. Between two steps the engine may replace or resize the table: every step
+    // first checks that the table is still the one it started on, and a read that finds another
+    // begins again.
+    for (int attempt = 0; attempt < maxTableReadAttempts; ++attempt)
+    {
+        TableIdentity identity;
 
-    std::vector<MYFLT> buffer ((size_t) length);
-    csound->TableCopyOut (tableNumber, buffer.data());
-    values.ensureStorageAllocated (length);
+        {
+            const juce::ScopedLock sl (getCallbackLock());
+            identity = identifyTable (engine, tableNumber);
+        }
 
-    for (const auto value : buffer)
-        values.add ((float) value);
+        if (identity.length <= 0 || identity.values == nullptr)
+            return {};
 
-    return values;
+        values.resize (identity.length);
+        auto* out = values.getRawDataPointer();
+        bool intact = true;
+
+        for (int start = 0; start < identity.length && intact; start += tableStepPoints)
+        {
+            letAudioThreadIn();
+            const juce::ScopedLock sl (getCallbackLock());
+            intact = isSameTable (engine, tableNumber, identity);
+
+            if (intact)
+                for (int i = start, end = juce::jmin (identity.length, start + tableStepPoints); i < end; ++i)
+                    out[i] = (float) identity.values[i];
+        }
+
+        if (intact)
+            return values;
+    }
+
+    juce::Logger::writeToLog ("Table " + juce::String (tableNumber) + " changed every time it was read; it is not shown");
+    return {};
 }
 
 juce::String CsoundPluginProcessor::tableNumberText (double number)
@@ -154,28 +246,38 @@ juce::String CsoundPluginProcessor::tableNumberText (double number)
 
 juce::StringArray CsoundPluginProcessor::getTableStatement (int tableNumber)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     juce::StringArray statement{ juce::String() };
-    const juce::ScopedLock sl (getCallbackLock());
 
     if (compileResult != 0 || csound == nullptr)
         return statement;
 
-    MYFLT* arguments = nullptr;
-    const auto argumentCount = csoundGetTableArgs (csound->GetCsound(), &arguments, tableNumber);
+    // Only the arguments are copied under the lock; their texts are written after it.
+    int length = -1;
+    std::vector<MYFLT> arguments;
 
-    if (argumentCount < 0)
-        return statement;
+    {
+        const juce::ScopedLock sl (getCallbackLock());
+        MYFLT* found = nullptr;
 
-    MYFLT* values = nullptr;
+        if (csoundGetTableArgs (csound->GetCsound(), &found, tableNumber) < 0)
+            return statement;
+
+        MYFLT* values = nullptr;
+        length = csound->GetTable (values, tableNumber);
+        arguments = tableArguments (csound->GetCsound(), tableNumber);
+    }
+
     statement.add (juce::String (tableNumber));
     statement.add ("0");
-    statement.add (juce::String (csound->GetTable (values, tableNumber)));
+    statement.add (juce::String (length));
 
-    if (argumentCount == 0 || arguments == nullptr)
+    if (arguments.empty())
         statement.add ("1");
     else
-        for (int i = 0; i < argumentCount; ++i)
-            statement.add (tableNumberText ((double) arguments[i]));
+        for (const auto argument : arguments)
+            statement.add (tableNumberText ((double) argument));
 
     return statement;
 }
@@ -184,10 +286,12 @@ juce::String CsoundPluginProcessor::updateFunctionTable (int tableNumber, int ta
                                                          const juce::Array<double>& handleValues,
                                                          juce::Array<float, juce::CriticalSection>& newValues)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     const auto routine = std::abs (genNumber);
     const auto n = handleValues.size();
 
-    if ((routine != 2 && routine != 5 && routine != 7) || n == 0 || tableSize <= 0 || tableSize > maxEditedTableSize)
+    if ((routine != 2 && routine != 5 && routine != 7) || n == 0 || tableSize <= 0 || tableSize > maxEditedTableSize || csound == nullptr)
         return {};
 
     // The value fields: GEN 5 and 7 skip the first handle's segment length; GEN 5 never reaches 0.
@@ -196,14 +300,15 @@ juce::String CsoundPluginProcessor::updateFunctionTable (int tableNumber, int ta
     for (int i = routine == 2 ? 0 : 1; i < n; ++i)
         fields.add (routine == 5 ? juce::jmax (handleValues[i], 0.00001) : handleValues[i]);
 
-    juce::StringArray statement{ "f", juce::String (tableNumber), tableNumberText (0.0), tableNumberText ((double) tableSize),
+    // The size and the segment lengths are whole numbers, written whole: six digits of a size
+    // would give the engine another size, and every instrument playing the table would lose it.
+    juce::StringArray statement{ "f", juce::String (tableNumber), tableNumberText (0.0), juce::String (tableSize),
                                  tableNumberText ((double) genNumber) };
-    juce::StringArray scratchArguments{ "0", "0", juce::String (tableSize), juce::String (genNumber) };
 
-    for (const auto field : fields)
+    for (int i = 0; i < fields.size(); ++i)
     {
-        statement.add (tableNumberText (field));
-        scratchArguments.add (juce::String (field, 17));
+        const auto isLength = routine != 2 && i % 2 == 1;
+        statement.add (isLength ? wholeNumberText (fields[i]) : tableNumberText (fields[i]));
     }
 
     if (routine != 2 && ! fields.isEmpty())
@@ -212,42 +317,42 @@ juce::String CsoundPluginProcessor::updateFunctionTable (int tableNumber, int ta
         statement.add (tableNumberText (fields.getLast()));
     }
 
-    const juce::ScopedLock sl (getCallbackLock());
-
-    if (csound == nullptr)
-        return {};
-
-    // A scratch table (the first free number above 100) shows the new shape before the engine
-    // rebuilds the real one from the score line.
-    const auto code = "itable ftgen " + scratchArguments.joinIntoString (", ") + "\nreturn itable\n";
-    const auto scratch = (int) csound->EvalCode (code.toRawUTF8());
-    const auto length = scratch > 0 ? csound->TableLength (scratch) : -1;
-
-    newValues.clearQuick();
-
-    if (length > 0)
-    {
-        std::vector<MYFLT> buffer ((size_t) length);
-        csound->TableCopyOut (scratch, buffer.data());
-        newValues.ensureStorageAllocated (length);
-
-        for (const auto value : buffer)
-            newValues.add ((float) value);
-    }
-
-    if (scratch > 0)
-        releaseScratchTable (scratch);
-
     const auto text = statement.joinIntoString (" ");
-    csound->InputMessage (text.toRawUTF8());
+
+    // The view gets the values this very text gives, made by an engine of its own that no audio
+    // thread plays, so the playing engine is never stopped for them.
+    if (tableGenerator == nullptr)
+        tableGenerator = std::make_unique<TableGenerator>();
+
+    newValues = tableGenerator->generate (text, tableNumber);
+    sendScoreLine (tableNumber, text);
     return text;
 }
 
-void CsoundPluginProcessor::releaseScratchTable (int tableNumber)
+juce::String CsoundPluginProcessor::wholeNumberText (double number)
 {
-    // Each edit makes a scratch table; without this every drag step would leave one in the engine.
-    const auto line = "f -" + juce::String (tableNumber) + " 0";
-    csound->InputMessage (line.toRawUTF8());
+    const auto whole = std::abs (number) < 9.0e15 && number == std::floor (number);
+    return whole ? juce::String ((juce::int64) number) : tableNumberText (number);
+}
+
+void CsoundPluginProcessor::sendScoreLine (int key, const juce::String& line)
+{
+    // The engine takes score lines into a buffer that it makes at the first one: made here, once
+    // per engine, so that the audio thread never allocates it.
+    if (scoreLineEngine != engineGeneration)
+    {
+        const juce::ScopedLock sl (getCallbackLock());
+        csound->InputMessage ("");
+        scoreLineEngine = engineGeneration;
+    }
+
+    // The audio thread hands the line to the engine at its next block; only when every slot is
+    // busy does it go in at once, under the lock for the moment that takes.
+    if (! scoreLines.post (key, engineGeneration, line))
+    {
+        const juce::ScopedLock sl (getCallbackLock());
+        csound->InputMessage (line.toRawUTF8());
+    }
 }
 
 //==============================================================================

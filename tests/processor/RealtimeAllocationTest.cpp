@@ -402,6 +402,44 @@ struct PlayingWidgets : public LoadedWidgets
 };
 } // namespace
 
+// A dragged breakpoint sends its table's statement with every step; the audio thread hands each to
+// the engine between control periods, and the engine rebuilds the table in place, all without
+// allocating once the first edit has been taken.
+TEST (RealtimeAudio, EditedTablesReachTheEngineWithoutAllocating)
+{
+#if ! VELMORA_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the sanitizer owns the allocator in this build";
+#else
+    // An instrument that plays the middle of the table it reads.
+    TestFolder folder;
+    const auto document = makeCsd ("ksmps = 32\nnchnls = 2\n0dbfs = 1\ngitri ftgen 1, 0, 1024, -7, 0, 512, 1, 512, 0\n"
+                                   "instr 1\n  kv table 512, 1\n  a1 poscil 0.2 * kv, 220\n  outs a1, a1\nendin\n",
+                                   "i 1 0 3600", {}, "-n -d -m0 -+rtmidi=NULL -M0 -Q0");
+    TestCsoundProcessor processor (folder.write ("Edited.csd", document));
+    ASSERT_TRUE (processor.compile());
+    processor.prepareToPlay (44100.0, 256);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    juce::Array<float, juce::CriticalSection> shown;
+
+    // The edit itself runs on this thread, outside the count; only the blocks are counted.
+    auto runBlock = [&] (int block, bool counted)
+    {
+        processor.updateFunctionTable (1, 1024, -7, { 0, 0, 512, 0.1 + (block % 9) / 10.0, 512, 0 }, shown);
+        processBlockCounting (processor, buffer, midi, counted);
+    };
+
+    const int allocations = allocationsAfterWarmUp (50, 1000, runBlock);
+    processBlockCounting (processor, buffer, midi, false);
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (processor.readTableValues (1)[512], shown[512]) << "the engine took every edit";
+    EXPECT_GT (buffer.getMagnitude (0, 0, 256), 0.0f) << "the instrument must be playing";
+#endif
+}
+
 // The program's own control-rate opcodes read and write widgets every control period without
 // allocating: channel reads and writes, change triggers, the coalescing value post and reads of
 // the published widget tree.
