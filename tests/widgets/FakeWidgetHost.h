@@ -43,7 +43,11 @@ public:
     void endSliderDrag (juce::Slider& slider) override { dragEvents.add ("end " + slider.getName()); }
 
     juce::String getCsoundOutput() override { return consoleText; }
-    juce::StringArray getTableStatement (int) override { return {}; }
+    juce::StringArray getTableStatement (int tableNumber) override
+    {
+        const auto found = statements.find (tableNumber);
+        return found != statements.end() ? found->second : juce::StringArray();
+    }
     juce::Array<float, juce::CriticalSection> getTableFloats (int tableNumber) override
     {
         juce::Array<float, juce::CriticalSection> values;
@@ -105,7 +109,8 @@ public:
     std::vector<juce::Button*> attachedButtons;
     std::vector<juce::ComboBox*> attachedComboBoxes;
     std::vector<FunctionTableEdit> tableEdits;
-    std::map<int, juce::Array<float>> tables; // what getTableFloats answers
+    std::map<int, juce::Array<float>> tables;    // what getTableFloats answers
+    std::map<int, juce::StringArray> statements; // what getTableStatement answers
     juce::StringArray xyRequests;
     juce::Line<float> lastXYLine;
     std::map<juce::String, juce::Array<float, juce::CriticalSection>> signals; // by signal name

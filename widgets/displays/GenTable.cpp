@@ -228,39 +228,36 @@ void GenTable::setFile (const juce::File& file)
 //==============================================================================
 void GenTable::setRange (juce::Range<double> range, bool keepViewerWidth)
 {
-    if (! std::isfinite (range.getStart()) || ! std::isfinite (range.getEnd()))
+    // An empty (or reversed) range would leave nothing to show, no place for the play-position
+    // marker and nothing to page: the view stays as it was.
+    if (! std::isfinite (range.getStart()) || ! std::isfinite (range.getEnd()) || ! (range.getLength() > 0.0))
         return;
 
     visibleRange = range;
+    scrollbar.setCurrentRange (scrollbar.getRangeLimit().constrainRange (range), juce::dontSendNotification);
 
-    if (range.getLength() > 0.0)
+    if (genRoutine != 1)
     {
-        scrollbar.setCurrentRange (scrollbar.getRangeLimit().constrainRange (range), juce::dontSendNotification);
-
-        if (genRoutine != 1)
-        {
-            visibleStart = range.getStart() * pointsPerSecond;
-            visibleEnd = range.getEnd() * pointsPerSecond;
-            visibleLength = range.getLength() * pointsPerSecond;
-        }
-
-        const auto count = (double) tableValues.size();
-        auto viewerWidth = handleViewer->getWidth();
-
-        if (! keepViewerWidth && count > 0.0 && visibleLength > 0.0)
-        {
-            const auto width = count / visibleLength * getWidth();
-
-            // A view narrowed to a sliver of a long table would ask for a layer wider than any
-            // coordinate: it keeps the last width instead.
-            if (width < (double) std::numeric_limits<int>::max() / 4)
-                viewerWidth = (int) width;
-        }
-
-        const auto x = count > 0.0 ? (int) -(visibleStart / count * viewerWidth) : handleViewer->getX();
-        handleViewer->setBounds (x, 0, viewerWidth, handleViewer->getHeight());
+        visibleStart = range.getStart() * pointsPerSecond;
+        visibleEnd = range.getEnd() * pointsPerSecond;
+        visibleLength = range.getLength() * pointsPerSecond;
     }
 
+    const auto count = (double) tableValues.size();
+    auto viewerWidth = handleViewer->getWidth();
+
+    if (! keepViewerWidth && count > 0.0 && visibleLength > 0.0)
+    {
+        const auto width = count / visibleLength * getWidth();
+
+        // A view narrowed to a sliver of a long table would ask for a layer wider than any
+        // coordinate: it keeps the last width instead.
+        if (width < (double) std::numeric_limits<int>::max() / 4)
+            viewerWidth = (int) width;
+    }
+
+    const auto x = count > 0.0 ? (int) -(visibleStart / count * viewerWidth) : handleViewer->getX();
+    handleViewer->setBounds (x, 0, viewerWidth, handleViewer->getHeight());
     repaint();
 }
 

@@ -391,6 +391,23 @@ TEST (GenTable, AToggleTableDrawsFacesOnlyAndNoGrid)
     EXPECT_EQ (brightPixels (100, 400), 0) << "no curve, no grid over the steps that are off";
 }
 
+// An empty or reversed range leaves the view where it was: the marker and the paging still work.
+TEST (GenTable, AnEmptyRangeLeavesTheViewAsItWas)
+{
+    TableView view (10, sine (1024), range (-1.0, 1.0));
+
+    for (const auto& shown : { std::pair<double, double> (0.0, -1.0), std::pair<double, double> (300.0, 300.0), std::pair<double, double> (600.0, 100.0) })
+    {
+        view.table.setRangeInPoints (shown.first, shown.second);
+        view.table.setRange ({ shown.first / 44100.0, shown.second / 44100.0 }, false);
+        EXPECT_NEAR (view.table.getVisibleLengthInPoints(), 1024.0, 1.0e-6) << shown.first << ".." << shown.second;
+        EXPECT_NEAR (view.table.getVisibleRange().getLength(), 1024.0 / 44100.0, 1.0e-9) << shown.first << ".." << shown.second;
+    }
+
+    view.table.setScrubberPosition (0.5);
+    EXPECT_NEAR (view.table.getScrubber().getRectangle().topLeft.x, 200.0f, 0.01f);
+}
+
 namespace
 {
 /** A sound-file table of 2^20 points in a 400 by 225 view: its first half alternates between two

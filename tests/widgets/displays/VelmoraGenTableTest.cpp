@@ -30,6 +30,18 @@ float lastSample (const juce::AudioBuffer<float>& buffer)
 {
     return buffer.getSample (0, buffer.getNumSamples() - 1);
 }
+
+/** A host that answers for table 1: a 1024-point triangle made by GEN -7, peaking at the middle. */
+void giveTriangle (FakeWidgetHost& host)
+{
+    juce::Array<float> values;
+
+    for (int i = 0; i < 1024; ++i)
+        values.add (i < 512 ? (float) i / 512.0f : (float) (1024 - i) / 512.0f);
+
+    host.tables[1] = values;
+    host.statements[1] = { "", "1", "0", "1024", "-7", "0", "512", "1", "512", "0" };
+}
 } // namespace
 
 TEST (VelmoraGenTable, DraggingABreakpointRewritesTheEnginesTableAndTheSound)
@@ -179,4 +191,30 @@ TEST (VelmoraGenTable, WithoutACompiledDocumentNothingIsReadOrWritten)
     node.setProperty (Ids::scrubberPosition, juce::Array<juce::var>{ 10, -1 }, nullptr);
     node.setProperty (Ids::ampRange, juce::Array<juce::var>{ 0, 0, 1, 0 }, nullptr);
     EXPECT_EQ (widget.getManager().getNumTables(), 0);
+}
+
+// The type's defaults ("startPos" 0, "endPos" -1) ask for no range: changing any property keeps the
+// view, so the play-position marker still moves and a zoomed view still pages after it. The widget
+// is that of an editor opened again, whose node the first widget has finished setting up, so the
+// change that follows is the first this widget hears of.
+TEST (VelmoraGenTable, WithTheDefaultRangeAChangeKeepsTheViewPaging)
+{
+    FakeWidgetHost host;
+    giveTriangle (host);
+    auto node = WidgetTestSupport::parseNode ("gentable bounds(0, 0, 400, 225) channel(\"t\") tableNumber(1) zoom(0.5)");
+    std::make_unique<VelmoraGenTable> (node, &host).reset();
+
+    VelmoraGenTable widget (node, &host);
+    auto* table = widget.getManager().getTable (1);
+    ASSERT_NE (table, nullptr);
+    ASSERT_NEAR (table->getVisibleLengthInPoints(), 512.0, 1.0e-6);
+
+    node.setProperty (Ids::tableGridColour, "ff203040", nullptr);
+    EXPECT_NEAR (table->getVisibleRange().getLength(), 512.0 / 44100.0, 1.0e-9);
+
+    node.setProperty (Ids::scrubberPosition, juce::Array<juce::var>{ 512, 1 }, nullptr);
+    EXPECT_NEAR (table->getScrubber().getRectangle().topLeft.x, 200.0f, 0.01f) << "the marker stands at its point";
+
+    node.setProperty (Ids::scrubberPosition, juce::Array<juce::var>{ 900, 1 }, nullptr);
+    EXPECT_NEAR (table->getVisibleStartInPoints(), 900.0 - 256.0, 1.0e-6) << "the view pages to the marker";
 }
