@@ -1,7 +1,6 @@
 #include "GenTable.h"
 
 #include "HandleViewer.h"
-#include "lookandfeel/VelmoraLookAndFeel2.h"
 
 #include <cmath>
 
@@ -572,32 +571,55 @@ void GenTable::resized()
 }
 
 //==============================================================================
-juce::Image GenTable::createToggleStripImage (float width, float height, float viewerX)
+void GenTable::drawToggleSteps (juce::Graphics& g, float height)
 {
     const juce::ScopedLock sl (tableValues.getLock());
     const auto count = tableValues.size();
+    const auto layerWidth = (double) handleViewer->getWidth(); // the whole table at the current zoom
+    const auto faceWidth = (float) (layerWidth / juce::jmax (1, count)) - 3.0f;
 
-    if (count == 0 || width < 1.0f || height < 1.0f)
-        return {};
+    if (count == 0 || faceWidth < 1.0f || height < 1.0f)
+        return;
 
-    juce::Image strip (juce::Image::ARGB, (int) width, (int) height, true);
-    juce::Graphics g (strip);
-    const auto step = (int) (width / count);
+    // Only the steps in sight are drawn, each straight into the view: at a high zoom the strip of
+    // all steps would be wider than any image can be.
+    const auto step = (double) (juce::int64) (layerWidth / count);
+    const auto left = (double) handleViewer->getX() + 2.0;
+    const auto first = juce::jlimit (0, count, (int) std::floor ((-left - faceWidth) / step));
 
-    // Steps that are off show no face at all.
-    for (int i = 0; i < count; ++i)
+    for (int i = first; i < count; ++i)
     {
-        if (! (tableValues.getUnchecked (i) > 0.0f))
-            continue;
+        const auto x = left + i * step;
 
-        const auto face = createToggleImage (width / count - 3.0f, height, true, tableColour, true, 4.0f);
+        if (x >= getWidth())
+            break;
 
-        if (face.isValid())
-            g.drawImageAt (face, i * step + 2, 0);
+        if (x + faceWidth > 0.0 && tableValues.getUnchecked (i) > 0.0f)
+            drawLitStep (g, { (float) x, 0.0f, faceWidth, height });
     }
+}
 
-    const auto offset = juce::jlimit (0, strip.getWidth(), (int) -viewerX);
-    return strip.getClippedImage ({ offset, 0, strip.getWidth() - offset, strip.getHeight() });
+void GenTable::drawLitStep (juce::Graphics& g, juce::Rectangle<float> face) const
+{
+    // A lit rounded face with a soft light along its top and left edges, drawn where it lies; the
+    // view's clip keeps a face far wider than the view as cheap as one that fits.
+    constexpr float corner = 4.0f;
+    const auto w = face.getWidth();
+    const auto h = face.getHeight();
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (juce::AffineTransform::translation (face.getX(), face.getY()));
+
+    g.setColour (tableColour);
+    g.fillRoundedRectangle (0.01f * w, 0.01f * h, 0.98f * w, 0.98f * h, corner);
+
+    const juce::Colour light (0xfff5f5f5), none (0x00ffffff);
+
+    for (const auto& end : { juce::Point<float> (0.0f, 0.1f * h), juce::Point<float> (0.1f * h, 0.0f) })
+    {
+        g.setGradientFill (juce::ColourGradient (light, 0.0f, 0.0f, none, end.x, end.y, false));
+        g.setOpacity (0.4f);
+        g.fillRoundedRectangle (0.0f, 0.0f, w, h, corner);
+    }
 }
 
 void GenTable::paint (juce::Graphics& g)
@@ -667,23 +689,31 @@ void GenTable::paint (juce::Graphics& g)
 
     if (isFiniteAndPositive (step))
     {
+        const auto count = tableValues.size();
+        auto xAt = [this] (double point)
+        { return (float) juce::jmax (0.0, (point - visibleStart) * pixelsPerSample); };
+
         for (double s = visibleStart; s <= visibleEnd; s += step)
         {
             if (toggles)
             {
                 if (std::abs (s - nextToggle) < 0.0001)
                 {
-                    nextToggle += 1.0;
                     drawToggles = true;
+                    break; // the steps are drawn once, however many points fall on them
                 }
+
+                // Points one apart keep their distance to the steps: two of them tell it all.
+                if (tableSize <= 2 && s > visibleStart + 1.0)
+                    break;
 
                 continue;
             }
 
             const auto index = (int) s;
-            const auto v = juce::isPositiveAndBelow (index, tableValues.size()) ? tableValues.getUnchecked (index) : 0.0f;
+            const auto v = juce::isPositiveAndBelow (index, count) ? tableValues.getUnchecked (index) : 0.0f;
             const auto y = ampToPixel (Bi, range, v);
-            const auto nextX = (float) juce::jmax (0.0, (s - visibleStart) * pixelsPerSample);
+            const auto nextX = xAt (s);
 
             if (tableSize > 2)
             {
@@ -708,17 +738,35 @@ void GenTable::paint (juce::Graphics& g)
 
             x = nextX;
             prevY = y;
+
+            // A tiny table in a long view: every further point outside the table is 0, so the
+            // shapes of the run of them overlap into one band, from here to twice the x of the
+            // run's last shape. It is added at once, so the drawing costs the table and the
+            // pixels, not the points of the view.
+            if (tableSize <= 2 && ! juce::isPositiveAndBelow (index, count))
+            {
+                auto further = std::floor (visibleEnd - s);
+
+                if (index < 0)
+                    further = juce::jmin (further, std::floor (-1.0 - s)); // the table starts after the run
+
+                while (further >= 1.0 && s + further > visibleEnd)
+                    further -= 1.0;
+
+                if (further >= 1.0)
+                {
+                    const auto lastShapeX = xAt (s + further - 1.0);
+                    path.addRectangle (x, prevY, 2.0f * lastShapeX + (float) pixelsPerSample - x, (float) B);
+                    s += further;
+                    x = xAt (s);
+                }
+            }
         }
     }
 
-    // The strip is one image: drawing it once per column would only darken its glow.
+    // The steps are drawn once: drawing them once per column would only darken their light.
     if (drawToggles)
-    {
-        const auto strip = createToggleStripImage ((float) handleViewer->getWidth(), (float) B - 4.0f, (float) handleViewer->getX());
-
-        if (strip.isValid())
-            g.drawImageAt (strip, 0, 0);
-    }
+        drawToggleSteps (g, (float) B - 4.0f);
 
     path.lineTo (x, (float) th);
     path.closeSubPath();

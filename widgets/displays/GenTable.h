@@ -73,9 +73,6 @@ public:
     /** The handles as GEN arguments: lengths and amplitudes for GEN 5 and 7, values for GEN 2. */
     juce::Array<double> getHandlePfields();
 
-    /** The table's own on/off strip for GEN 2 toggle tables, cut to start at the layer's scroll. */
-    juce::Image createToggleStripImage (float width, float height, float viewerX);
-
     //==============================================================================
     /** Height of amplitude a in a drawing of the height; an empty range puts every value at the
         middle.
@@ -133,6 +130,10 @@ public:
     juce::Rectangle<int> thumbArea;
 
 private:
+    /** Draws the steps of a GEN 2 toggle table that are on and in sight, height pixels high. */
+    void drawToggleSteps (juce::Graphics& g, float height);
+    void drawLitStep (juce::Graphics& g, juce::Rectangle<float> face) const;
+
     void setVisibleRangeKeepingZoom (double start, double length);
     void pageToPosition (double t, double totalLength);
 

@@ -391,6 +391,105 @@ TEST (GenTable, AToggleTableDrawsFacesOnlyAndNoGrid)
     EXPECT_EQ (brightPixels (100, 400), 0) << "no curve, no grid over the steps that are off";
 }
 
+namespace
+{
+/** Paints like the software renderer, and keeps what the painting asked of it: the widest image
+    drawn and the number of shapes in the paths filled.
+*/
+class RecordingRenderer : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    explicit RecordingRenderer (const juce::Image& image)
+        : juce::LowLevelGraphicsSoftwareRenderer (image)
+    {
+    }
+
+    void drawImage (const juce::Image& image, const juce::AffineTransform& transform) override
+    {
+        widestImage = juce::jmax (widestImage, image.getWidth());
+        juce::LowLevelGraphicsSoftwareRenderer::drawImage (image, transform);
+    }
+
+    void fillPath (const juce::Path& path, const juce::AffineTransform& transform) override
+    {
+        for (juce::Path::Iterator i (path); i.next();)
+            shapesFilled += i.elementType == juce::Path::Iterator::startNewSubPath ? 1 : 0;
+
+        juce::LowLevelGraphicsSoftwareRenderer::fillPath (path, transform);
+    }
+
+    int widestImage = 0;
+    int shapesFilled = 0;
+};
+
+/** The table's own painting (not its buffered image) through a recording renderer. */
+juce::Image paintRecorded (GenTable& table, RecordingRenderer*& recorder, std::unique_ptr<RecordingRenderer>& keep)
+{
+    juce::Image image (juce::Image::ARGB, table.getWidth(), table.getHeight(), true);
+    keep = std::make_unique<RecordingRenderer> (image);
+    recorder = keep.get();
+    juce::Graphics g (*recorder);
+    g.fillAll (juce::Colours::black);
+    table.paint (g);
+    return image;
+}
+} // namespace
+
+// Zoomed close to 1 an on/off table of 16 steps is 400,000 pixels wide: only the steps in sight
+// are drawn, straight into the view, and the step under the view still shows lit.
+TEST (GenTable, AZoomedToggleTableDrawsOnlyTheStepsInSight)
+{
+    Values steps;
+
+    for (int i = 0; i < 16; ++i)
+        steps.add (i % 2 == 0 ? 1.0f : 0.0f);
+
+    for (const auto zoom : { 0.0, 0.99, 0.999 })
+    {
+        TableView view (-2, steps, range (0.0, 1.0, -1, 1.0));
+        view.table.setZoomFactor (zoom);
+
+        std::unique_ptr<RecordingRenderer> keep;
+        RecordingRenderer* recorder = nullptr;
+        const auto image = paintRecorded (view.table, recorder, keep);
+
+        EXPECT_LE (recorder->widestImage, view.table.getWidth()) << "zoom " << zoom;
+
+        // The centre of the view lies on the edge between steps 7 (off) and 8 (on).
+        const auto lit = isRed (image.getPixelAt (view.table.getWidth() / 2 + 20, 100));
+        EXPECT_TRUE (lit) << "zoom " << zoom;
+        EXPECT_FALSE (isRed (image.getPixelAt (zoom == 0.0 ? 180 : 20, 100))) << "zoom " << zoom;
+    }
+}
+
+// A table of two points shown over a hundred thousand points: the points past the table are all 0
+// and make one band, so the painting takes shapes for the table's points, not for the view's.
+TEST (GenTable, ATinyTableInAVeryLongViewIsDrawnFromFewShapes)
+{
+    Values pair;
+    pair.add (1.0f);
+    pair.add (1.0f);
+
+    for (const auto end : { 1.0e5, 1.0e9 })
+    {
+        TableView view (10, pair, range (-1.0, 1.0));
+        view.table.gradient = juce::ColourGradient (juce::Colours::yellow, 0.0f, 0.0f, juce::Colours::red, 0.0f, 225.0f, false);
+        view.table.setRangeInPoints (0.0, end);
+        ASSERT_NEAR (view.table.getVisibleLengthInPoints(), end, 1.0);
+
+        std::unique_ptr<RecordingRenderer> keep;
+        RecordingRenderer* recorder = nullptr;
+        const auto image = paintRecorded (view.table, recorder, keep);
+
+        EXPECT_LT (recorder->shapesFilled, 10) << end;
+
+        // Past the table the band runs from the middle line (0) down, over the whole width.
+        EXPECT_NE (image.getPixelAt (200, 150), juce::Colours::black) << end;
+        EXPECT_NE (image.getPixelAt (399, 150), juce::Colours::black) << end;
+        EXPECT_EQ (image.getPixelAt (200, 50), juce::Colours::black) << end;
+    }
+}
+
 // An empty or reversed range leaves the view where it was: the marker and the paging still work.
 TEST (GenTable, AnEmptyRangeLeavesTheViewAsItWas)
 {
