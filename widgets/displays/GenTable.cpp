@@ -13,9 +13,6 @@ constexpr int longestDrawnTable = 44101;
 // pixel column in all but the narrowest views of the shortest waveforms.
 constexpr juce::int64 framesPerPeak = 2;
 
-// A sound file read whole may not take more memory than this many samples (all channels).
-constexpr juce::int64 maxFileSamples = (juce::int64) 1 << 27;
-
 bool isFiniteAndPositive (double x)
 {
     return std::isfinite (x) && x > 0.0;
@@ -186,9 +183,15 @@ void GenTable::setWaveform (const juce::AudioBuffer<float>& buffer)
     if (! (genRoutine == 1 || buffer.getNumSamples() > longestDrawnTable))
         return;
 
-    tableSize = buffer.getNumSamples();
+    loader.reset();
+    showPeaks (WaveformPeaks::fromBuffer (buffer, buffer.getNumChannels(), sampleRate, framesPerPeak));
+}
+
+void GenTable::showPeaks (WaveformPeaks newPeaks)
+{
+    tableSize = (int) juce::jmin ((juce::int64) std::numeric_limits<int>::max(), newPeaks.getNumFrames());
     genRoutine = 1;
-    peaks = WaveformPeaks::fromBuffer (buffer, buffer.getNumChannels(), sampleRate, framesPerPeak);
+    peaks = std::move (newPeaks);
 
     const auto total = juce::jmax (0.0, peaks.getLengthInSeconds());
 
@@ -201,24 +204,30 @@ void GenTable::setWaveform (const juce::AudioBuffer<float>& buffer)
 
 void GenTable::setFile (const juce::File& file)
 {
+    loader.reset();
+
     if (file.existsAsFile())
     {
         genRoutine = 1;
-        juce::AudioFormatManager manager;
-        manager.registerBasicFormats();
 
-        if (std::unique_ptr<juce::AudioFormatReader> reader{ manager.createReaderFor (file) })
-        {
-            const auto channels = (juce::int64) reader->numChannels;
-            const auto length = reader->lengthInSamples;
-
-            if (channels > 0 && length > 0 && channels * length <= maxFileSamples)
+        // Read on a thread of its own, as if the sound ran at the table rate; the view shows it when
+        // it is in, at the zoom it was given meanwhile.
+        loader = std::make_unique<SoundFileLoader> (
+            file, [this] (SoundFileLoader::Result& result)
             {
-                juce::AudioBuffer<float> buffer ((int) channels, (int) length);
-                reader->read (&buffer, 0, (int) length, 0, true, true);
-                setWaveform (buffer);
-            }
-        }
+                loader.reset();
+
+                if (result.peaks == nullptr)
+                {
+                    juce::Logger::writeToLog ("Sound file not shown: " + result.error);
+                    return;
+                }
+
+                showPeaks (std::move (*result.peaks));
+
+                if (zoom != 0.0)
+                    setZoomFactor (zoom); },
+            pointsPerSecond, framesPerPeak);
     }
 
     repaint();

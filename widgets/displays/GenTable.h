@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SoundFileLoader.h"
 #include "WaveformPeaks.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -48,7 +49,9 @@ public:
     */
     void setWaveform (const juce::AudioBuffer<float>& buffer);
 
-    /** Reads a whole sound file (up to a bounded number of samples) into the waveform. */
+    /** Reads a sound file into the waveform, off the message thread; the view shows it when it is
+        in. A missing file leaves the view as it was.
+    */
     void setFile (const juce::File& file);
 
     /** Shows the range (seconds of table time); an empty range leaves the view as it was. */
@@ -72,6 +75,7 @@ public:
 
     /** The handles as GEN arguments: lengths and amplitudes for GEN 5 and 7, values for GEN 2. */
     juce::Array<double> getHandlePfields();
+
 
     //==============================================================================
     /** Height of amplitude a in a drawing of the height; an empty range puts every value at the
@@ -134,6 +138,9 @@ private:
     void drawToggleSteps (juce::Graphics& g, float height);
     void drawLitStep (juce::Graphics& g, juce::Rectangle<float> face) const;
 
+    /** Makes the peaks the waveform, shown whole. */
+    void showPeaks (WaveformPeaks newPeaks);
+
     void setVisibleRangeKeepingZoom (double start, double length);
     void pageToPosition (double t, double totalLength);
 
@@ -152,6 +159,9 @@ private:
     juce::Array<float, juce::CriticalSection> tableValues;
     double visibleStart = 0.0, visibleEnd = 0.0, visibleLength = 0.0;
     float minAmp = 0.0f, maxAmp = 0.0f;
+
+    // Last, so that a reading in progress stops before anything it could show goes.
+    std::unique_ptr<SoundFileLoader> loader;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenTable)
 };

@@ -13,10 +13,13 @@ juce::String quoted (const juce::File& file)
 }
 } // namespace
 
-SoundFileLoader::SoundFileLoader (const juce::File& fileToRead, Callback callbackOnMessageThread)
+SoundFileLoader::SoundFileLoader (const juce::File& fileToRead, Callback callbackOnMessageThread, double shownRate,
+                                  juce::int64 minFramesPerBlock)
     : juce::Thread ("Sound file reader")
     , file (fileToRead)
     , callback (std::move (callbackOnMessageThread))
+    , rateShown (shownRate)
+    , framesPerBlock (minFramesPerBlock)
 {
     startThread();
 }
@@ -27,7 +30,8 @@ SoundFileLoader::~SoundFileLoader()
     stopThread (-1);
 }
 
-SoundFileLoader::Result SoundFileLoader::read (const juce::File& file, const std::function<bool()>& shouldStop)
+SoundFileLoader::Result SoundFileLoader::read (const juce::File& file, const std::function<bool()>& shouldStop, double shownRate,
+                                               juce::int64 minFramesPerBlock)
 {
     Result result;
 
@@ -72,7 +76,7 @@ SoundFileLoader::Result SoundFileLoader::read (const juce::File& file, const std
         return result;
     }
 
-    auto peaks = std::make_unique<WaveformPeaks> (numChannels, length, sampleRate);
+    auto peaks = std::make_unique<WaveformPeaks> (numChannels, length, shownRate > 0.0 ? shownRate : sampleRate, minFramesPerBlock);
     juce::AudioBuffer<float> block (numChannels, blockFrames);
 
     for (juce::int64 position = 0; position < length; position += blockFrames)
@@ -98,8 +102,10 @@ SoundFileLoader::Result SoundFileLoader::read (const juce::File& file, const std
 
 void SoundFileLoader::run()
 {
-    auto result = std::make_shared<Result> (read (file, [this]
-                                                  { return threadShouldExit(); }));
+    auto result = std::make_shared<Result> (read (
+        file, [this]
+        { return threadShouldExit(); },
+        rateShown, framesPerBlock));
 
     if (threadShouldExit())
         return;

@@ -28,20 +28,27 @@ public:
     static constexpr int maxChannels = 64;
     static constexpr juce::int64 maxSamples = (juce::int64) 1 << 32; // frames × channels
 
-    /** Starts reading at once. */
-    SoundFileLoader (const juce::File& fileToRead, Callback callbackOnMessageThread);
+    /** Starts reading at once. The peaks count time at the file's own rate, or at shownRate when
+        it is above 0 (a table that shows every sound as if it ran at that rate), in blocks of at
+        least minFramesPerBlock frames.
+    */
+    SoundFileLoader (const juce::File& fileToRead, Callback callbackOnMessageThread, double shownRate = 0.0,
+                     juce::int64 minFramesPerBlock = 1);
 
     /** Stops the reading (it gives up within one block) and drops its result. */
     ~SoundFileLoader() override;
 
     /** The whole load, on the calling thread; it gives up with an empty result once shouldStop says so. */
-    static Result read (const juce::File& file, const std::function<bool()>& shouldStop);
+    static Result read (const juce::File& file, const std::function<bool()>& shouldStop, double shownRate = 0.0,
+                        juce::int64 minFramesPerBlock = 1);
 
 private:
     void run() override;
 
     const juce::File file;
     Callback callback;
+    const double rateShown;
+    const juce::int64 framesPerBlock;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SoundFileLoader)

@@ -1,5 +1,6 @@
 #include "tests/widgets/FakeWidgetHost.h"
 #include "tests/widgets/WidgetTestSupport.h"
+#include "tests/widgets/displays/SoundFileTestSupport.h"
 #include "widgets/displays/HandleViewer.h"
 #include "widgets/displays/VelmoraGenTable.h"
 
@@ -217,4 +218,28 @@ TEST (VelmoraGenTable, WithTheDefaultRangeAChangeKeepsTheViewPaging)
 
     node.setProperty (Ids::scrubberPosition, juce::Array<juce::var>{ 900, 1 }, nullptr);
     EXPECT_NEAR (table->getVisibleStartInPoints(), 900.0 - 256.0, 1.0e-6) << "the view pages to the marker";
+}
+
+// The file's table is built at once and filled when the file has been read on a thread of its own.
+TEST (VelmoraGenTable, ASoundFileIsReadOffTheMessageThreadAndShownWhenItIsIn)
+{
+    TestFolder folder;
+    const auto wav = folder.getFile ("tone.wav");
+    ASSERT_TRUE (SoundFileTestSupport::writeWav (wav, 48000.0, 1, 96000, [] (int, int i)
+                                                 { return 0.5f * (float) std::sin (i * 0.05); }));
+
+    FakeWidgetHost host;
+    auto node = WidgetTestSupport::parseNode ("gentable bounds(0, 0, 400, 225) channel(\"t\") file(\"" + wav.getFullPathName() + "\")");
+    VelmoraGenTable widget (node, &host);
+    auto* table = widget.getManager().getTable (0);
+    ASSERT_NE (table, nullptr);
+    EXPECT_EQ (table->genRoutine, 1);
+    EXPECT_EQ (table->getPeaks().getNumFrames(), 0) << "building the widget does not read the file";
+
+    for (int waited = 0; table->getPeaks().getNumFrames() == 0 && waited < 20000; waited += 10)
+        WidgetTestSupport::dispatchMessages (10);
+
+    EXPECT_EQ (table->getPeaks().getNumFrames(), 96000);
+    EXPECT_EQ (table->tableSize, 96000);
+    EXPECT_NEAR (table->getVisibleRange().getEnd(), 96000.0 / 44100.0, 1.0e-9) << "shown whole, at the table rate";
 }
