@@ -535,6 +535,12 @@ void GenTable::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     coordinates = juce::String (juce::roundToInt (tableValues.size() * handle->xRel + 1.5e-8)) + ", " + juce::String (amplitude);
     changeMessage = handle->changeMessage == "mouseEnter" ? "onMouseEnter" : "updateFunctionTable";
+
+    // Change messages are merged: a hover told after an edit would leave only "onMouseEnter" to
+    // read, so the edit is also kept until a listener takes it.
+    if (changeMessage == "updateFunctionTable")
+        tableUpdatePending = true;
+
     sendChangeMessage();
 }
 

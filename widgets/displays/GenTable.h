@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <utility>
 
 class HandleViewer;
 
@@ -76,6 +77,10 @@ public:
     /** The handles as GEN arguments: lengths and amplitudes for GEN 5 and 7, values for GEN 2. */
     juce::Array<double> getHandlePfields();
 
+    /** True, once, after the handles changed in a way the table must be regenerated for; the
+        change stays pending until taken, whatever change messages follow it.
+    */
+    bool takePendingTableUpdate() noexcept { return std::exchange (tableUpdatePending, false); }
 
     //==============================================================================
     /** Height of amplitude a in a drawing of the height; an empty range puts every value at the
@@ -147,6 +152,7 @@ private:
     juce::ScrollBar scrollbar{ false };
     juce::Range<double> visibleRange;
     double quantiseValue = 0.01;
+    bool tableUpdatePending = false;
     double zoom = 0.0;
     double quantiseRatio = 0.0;
     double pixelsPerSample = 0.0;

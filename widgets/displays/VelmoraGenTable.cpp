@@ -258,7 +258,8 @@ void VelmoraGenTable::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     auto* table = dynamic_cast<GenTable*> (source);
 
-    if (table == nullptr || table->changeMessage != "updateFunctionTable" || host == nullptr)
+    // The edit is taken even when a later message (a hover) is what the merged message now says.
+    if (table == nullptr || host == nullptr || ! table->takePendingTableUpdate())
         return;
 
     FunctionTableEdit edit;

@@ -220,6 +220,38 @@ TEST (VelmoraGenTable, WithTheDefaultRangeAChangeKeepsTheViewPaging)
     EXPECT_NEAR (table->getVisibleStartInPoints(), 900.0 - 256.0, 1.0e-6) << "the view pages to the marker";
 }
 
+// Change messages are merged: a hover told right after a drag must not swallow the drag's edit.
+TEST (VelmoraGenTable, AHoverRightAfterADragKeepsTheDragsEdit)
+{
+    FakeWidgetHost host;
+    giveTriangle (host);
+    auto node = WidgetTestSupport::parseNode ("gentable bounds(0, 0, 400, 225) channel(\"t\") tableNumber(1) active(1) ampRange(0, 1, -1, 0.01)");
+    VelmoraGenTable widget (node, &host);
+    auto* table = widget.getManager().getTable (1);
+    ASSERT_NE (table, nullptr);
+    auto& layer = table->getHandleViewer();
+    ASSERT_EQ (layer.getNumHandles(), 3);
+
+    auto& middle = *layer.getHandle (1);
+    auto& last = *layer.getHandle (2);
+    WidgetTestSupport::dragThrough (middle, { 7.0f, 7.0f }, { { 7.0f, 107.0f } });
+    last.mouseEnter (WidgetTestSupport::mouseAt (last, { 7.0f, 7.0f }));
+    WidgetTestSupport::dispatchMessages (50);
+
+    ASSERT_EQ (host.tableEdits.size(), 1u) << "the drag's edit was lost to the hover";
+    const auto& edit = host.tableEdits.back();
+    EXPECT_EQ (edit.tableNumber, 1);
+    EXPECT_EQ (edit.genNumber, -7);
+    ASSERT_EQ (edit.handleValues.size(), 6u);
+    EXPECT_LT (edit.handleValues[3], 0.9) << "the middle breakpoint came down";
+    EXPECT_EQ (table->changeMessage, "onMouseEnter");
+
+    // A hover alone asks for no edit.
+    last.mouseEnter (WidgetTestSupport::mouseAt (last, { 7.0f, 7.0f }));
+    WidgetTestSupport::dispatchMessages (50);
+    EXPECT_EQ (host.tableEdits.size(), 1u);
+}
+
 // The file's table is built at once and filled when the file has been read on a thread of its own.
 TEST (VelmoraGenTable, ASoundFileIsReadOffTheMessageThreadAndShownWhenItIsIn)
 {
