@@ -139,6 +139,7 @@ nchnls = 2
 0dbfs = 1
 
 gilong ftgen 1, 0, 1048576, -7, 0, 524288, 1, 524288, 0
+giedit ftgen 2, 0, 44100, -7, 0, 22050, 1, 22050, 0
 
 instr 1
     aphase phasor 2
@@ -265,13 +266,16 @@ void longTableIsReadWhileAudioPlays (benchmark::State& state)
     reportAudioThread (state, audio);
 }
 
-void longTableBreakpointsAreDraggedWhileAudioPlays (benchmark::State& state)
+// The table of state.range (0) points: the long one, or the longest a table widget gives breakpoints.
+void tableBreakpointsAreDraggedWhileAudioPlays (benchmark::State& state)
 {
     auto processor = makePlayingProcessor (state);
 
     if (processor == nullptr)
         return;
 
+    const auto points = (int) state.range (0);
+    const auto table = points == tablePoints ? 1 : 2;
     PacedAudioThread audio (*processor);
     juce::Array<float, juce::CriticalSection> shown;
     int step = 0;
@@ -280,9 +284,9 @@ void longTableBreakpointsAreDraggedWhileAudioPlays (benchmark::State& state)
     {
         // The middle breakpoint goes down and up again, one drag step per iteration.
         const auto height = 0.5 + 0.5 * std::sin (step++ * 0.1);
-        const auto statement = processor->updateFunctionTable (1, tablePoints, -7, { 0, 0, tablePoints / 2, height, tablePoints / 2, 0 }, shown);
+        const auto statement = processor->updateFunctionTable (table, points, -7, { 0, 0, points / 2, height, points / 2, 0 }, shown);
 
-        if (statement.isEmpty() || shown.size() != tablePoints)
+        if (statement.isEmpty() || shown.size() != points)
             state.SkipWithError ("the table was not regenerated");
 
         benchmark::DoNotOptimize (shown.getRawDataPointer());
@@ -295,4 +299,4 @@ void longTableBreakpointsAreDraggedWhileAudioPlays (benchmark::State& state)
 } // namespace
 
 BENCHMARK (longTableIsReadWhileAudioPlays)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
-BENCHMARK (longTableBreakpointsAreDraggedWhileAudioPlays)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
+BENCHMARK (tableBreakpointsAreDraggedWhileAudioPlays)->Arg (tablePoints)->Arg (44100)->Unit (benchmark::kMillisecond)->MinTime (2.0)->UseRealTime();
