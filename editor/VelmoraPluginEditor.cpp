@@ -163,15 +163,15 @@ void VelmoraPluginEditor::rebuildWidgets()
 void VelmoraPluginEditor::takeCustomFont()
 {
     customFont = processor.getCustomFont();
-    customTypefaceFile = processor.getCustomTypefaceFile();
 
     // Read once and shared, so a form of many texts neither reads nor holds the font file once per widget.
-    const auto modified = customTypefaceFile.getLastModificationTime();
+    const auto file = processor.getCustomTypefaceFile();
+    const auto modified = file.getLastModificationTime();
 
-    if (customTypefaceFile == typefaceFileRead && modified == typefaceFileTimeRead)
+    if (file == customTypefaceFile && modified == typefaceFileTimeRead)
         return;
 
-    typefaceFileRead = customTypefaceFile;
+    customTypefaceFile = file;
     typefaceFileTimeRead = modified;
     customTypeface = customTypefaceFile.existsAsFile() ? loadTypefaceFromFile (customTypefaceFile) : nullptr;
 }

@@ -242,8 +242,7 @@ private:
     JuceDialogService dialogService;
     DialogService* dialogServiceOverride = nullptr;
 
-    // The typeface file customTypeface was read from, and its modification time then.
-    juce::File typefaceFileRead;
+    // The modification time of customTypefaceFile when customTypeface was read from it.
     juce::Time typefaceFileTimeRead;
 
     // One attachment per attached control, deleted before the widgets that own the controls.

@@ -261,9 +261,12 @@ juce::Image createToggleImage (float width, float height, bool on, juce::Colour 
 
     juce::Image image (juce::Image::ARGB, imageW, imageH, true);
     juce::Graphics g (image);
-    const auto w = width;
-    const auto h = height;
+    drawToggleFace (g, width, height, on, colour, rectangle, cornerSize);
+    return image;
+}
 
+void drawToggleFace (juce::Graphics& g, float w, float h, bool on, juce::Colour colour, bool rectangle, float cornerSize)
+{
     if (rectangle)
     {
         auto highlightOpacity = 0.4f;
@@ -288,7 +291,7 @@ juce::Image createToggleImage (float width, float height, bool on, juce::Colour 
         }
 
         fillTwoHighlights (g, { 0.0f, 0.0f, w, h }, 0.1f * h, cornerSize, highlightOpacity);
-        return image;
+        return;
     }
 
     g.setGradientFill (juce::ColourGradient (juce::Colours::white, -0.3f * w, -0.3f * h, juce::Colours::black,
@@ -311,8 +314,6 @@ juce::Image createToggleImage (float width, float height, bool on, juce::Colour 
         g.setOpacity (0.4f);
         g.fillEllipse (0.1f * w, 0.1f * h, 0.8f * w, 0.8f * h);
     }
-
-    return image;
 }
 
 //==============================================================================

@@ -83,6 +83,9 @@ private:
 */
 juce::Image createToggleImage (float width, float height, bool on, juce::Colour colour, bool rectangle, float cornerSize);
 
+/** Draws that toggle face into g, with its top left corner at the origin. */
+void drawToggleFace (juce::Graphics& g, float width, float height, bool on, juce::Colour colour, bool rectangle, float cornerSize);
+
 /** Draws an SVG file stretched to width × height, then transformed; nothing for a missing file, a
     document that is not SVG, or one that the SVG limits refuse.
 */

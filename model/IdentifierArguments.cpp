@@ -57,6 +57,49 @@ int saturatingAtoi (const juce::String& text)
     return (int) value;
 }
 
+const char* findDecimalNumberEnd (const char* start) noexcept
+{
+    const auto isDigit = [] (char c)
+    { return c >= '0' && c <= '9'; };
+    const char* p = start;
+
+    if (*p == '+' || *p == '-')
+        ++p;
+
+    if (! (isDigit (*p) || (*p == '.' && isDigit (p[1]))))
+        return start;
+
+    // Sign, digits, point, digits, then an exponent only when digits follow its "e".
+    while (isDigit (*p))
+        ++p;
+
+    if (*p == '.')
+    {
+        ++p;
+
+        while (isDigit (*p))
+            ++p;
+    }
+
+    if (*p == 'e' || *p == 'E')
+    {
+        const char* e = p + 1;
+
+        if (*e == '+' || *e == '-')
+            ++e;
+
+        if (isDigit (*e))
+        {
+            while (isDigit (*e))
+                ++e;
+
+            p = e;
+        }
+    }
+
+    return p;
+}
+
 double parseLeadingDouble (const juce::String& text)
 {
     // strtod follows the process locale's decimal point; the classic locale's own reading keeps
@@ -66,39 +109,12 @@ double parseLeadingDouble (const juce::String& text)
     while (first.isWhitespace())
         ++first;
 
+    // The number's exact span is found by hand, then converted.
     const char* start = first.getAddress();
-    const char* p = start;
+    const char* q = findDecimalNumberEnd (start);
 
-    if (*p == '+' || *p == '-')
-        ++p;
-
-    const bool startsWithDigit = (*p >= '0' && *p <= '9') || (*p == '.' && p[1] >= '0' && p[1] <= '9');
-
-    if (! startsWithDigit)
+    if (q == start)
         return 0.0;
-
-    // Read sign, digits, point, digits, exponent by hand, then convert that exact span.
-    const char* q = p;
-    while (*q >= '0' && *q <= '9')
-        ++q;
-    if (*q == '.')
-    {
-        ++q;
-        while (*q >= '0' && *q <= '9')
-            ++q;
-    }
-    if (*q == 'e' || *q == 'E')
-    {
-        const char* e = q + 1;
-        if (*e == '+' || *e == '-')
-            ++e;
-        if (*e >= '0' && *e <= '9')
-        {
-            while (*e >= '0' && *e <= '9')
-                ++e;
-            q = e;
-        }
-    }
 
     static const locale_t classicLocale = newlocale (LC_ALL_MASK, "C", (locale_t) nullptr);
     const std::string span (start, q);

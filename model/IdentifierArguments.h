@@ -35,4 +35,9 @@ juce::String textOf (const juce::String& text);
     without rounding; non-finite results become 0.
 */
 double parseLeadingDouble (const juce::String& text);
+
+/** Past the decimal number that starts at start (an optional sign, digits with an optional point,
+    an exponent only when digits follow its "e"); start itself when no number starts there.
+*/
+const char* findDecimalNumberEnd (const char* start) noexcept;
 } // namespace IdentifierArguments

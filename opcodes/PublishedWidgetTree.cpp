@@ -216,11 +216,8 @@ bool PublishedWidgetTree::hasWidgetWithChannel (const juce::String& channel) con
             return true;
     }
 
-    readers.fetch_add (1);
-    const auto* snapshot = current.load();
-    const bool found = snapshot != nullptr && snapshot->hasChannel (channel);
-    readers.fetch_sub (1);
-    return found;
+    return readCurrent ([&channel] (const Snapshot* snapshot)
+                        { return snapshot != nullptr && snapshot->hasChannel (channel); });
 }
 
 int PublishedWidgetTree::countWidgets() const
@@ -230,10 +227,8 @@ int PublishedWidgetTree::countWidgets() const
     if (juce::MessageManager::existsAndIsCurrentThread() && ! copyOwed.load())
         return live.getNumChildren() + handedOver.size();
 
-    readers.fetch_add (1);
-    const auto* snapshot = current.load();
-    const int published = snapshot != nullptr ? snapshot->tree.getNumChildren() : 0;
-    readers.fetch_sub (1);
+    const auto published = readCurrent ([] (const Snapshot* snapshot)
+                                        { return snapshot != nullptr ? snapshot->tree.getNumChildren() : 0; });
     return published + appendedSinceCopy + handedOver.size();
 }
 

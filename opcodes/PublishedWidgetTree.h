@@ -110,6 +110,16 @@ private:
     void followTree (juce::ValueTree liveTree);
     void noteAdded (const juce::ValueTree& node, bool appended);
 
+    /** Gives use the newest copy as it stands, without making one, held while use runs. */
+    template <typename Use>
+    auto readCurrent (Use&& use) const
+    {
+        readers.fetch_add (1);
+        const auto result = use (static_cast<const Snapshot*> (current.load()));
+        readers.fetch_sub (1);
+        return result;
+    }
+
     juce::ValueTree live;
     // Written on the message thread: stale while the published copy may differ from the live
     // tree; copyOwed from a follow until the next copy, which the first reader there makes;

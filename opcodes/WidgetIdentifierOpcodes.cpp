@@ -33,6 +33,18 @@ namespace
         return true;
     }
 
+    /** Posts one plain (not coalescing) change. */
+    void postPlain (WidgetUpdateQueue& queue, const juce::Identifier& identifier, const juce::String& channel, const juce::var& value,
+                    bool isIdentifierText = false)
+    {
+        QueuedWidgetUpdate entry;
+        entry.identifier = identifier;
+        entry.channel = channel;
+        entry.isIdentifierText = isIdentifierText;
+        entry.value = value;
+        postWidgetUpdate (queue, entry);
+    }
+
     /** Posts a change; a table number goes between "update" true and false for the same widget.
         post (queue) posts the change itself. The three posts reach one take together.
     */
@@ -45,19 +57,10 @@ namespace
             return;
         }
 
-        auto bracket = [&] (bool on)
-        {
-            QueuedWidgetUpdate update;
-            update.identifier = VelmoraIds::update;
-            update.channel = channel;
-            update.value = on;
-            postWidgetUpdate (queue, update);
-        };
-
         const juce::ScopedLock sl (queue.getLock());
-        bracket (true);
+        postPlain (queue, VelmoraIds::update, channel, true);
         post (queue);
-        bracket (false);
+        postPlain (queue, VelmoraIds::update, channel, false);
     }
 
     /** Posts identifier text: its Identifier is made where the queue is taken, so a text that
@@ -69,25 +72,14 @@ namespace
         const auto identifier = text == VelmoraIds::tableNumber.toString() ? VelmoraIds::tableNumber : juce::Identifier();
 
         postSetEntry (queue, identifier, channel, [&] (WidgetUpdateQueue& q)
-                      {
-                          QueuedWidgetUpdate entry;
-                          entry.identifier = identifier;
-                          entry.channel = channel;
-                          entry.isIdentifierText = true;
-                          entry.value = text;
-                          postWidgetUpdate (q, entry); });
+                      { postPlain (q, identifier, channel, text, true); });
     }
 
     /** Posts a property change whose value is an array already made (the init forms). */
     void postProperty (WidgetUpdateQueue& queue, const juce::Identifier& identifier, const juce::String& channel, const juce::var& value)
     {
         postSetEntry (queue, identifier, channel, [&] (WidgetUpdateQueue& q)
-                      {
-                          QueuedWidgetUpdate entry;
-                          entry.identifier = identifier;
-                          entry.channel = channel;
-                          entry.value = value;
-                          postWidgetUpdate (q, entry); });
+                      { postPlain (q, identifier, channel, value); });
     }
 
     /** Posts a property change whose elements element (index) gives, into the queue's own storage. */

@@ -219,7 +219,10 @@ juce::Array<float, juce::CriticalSection> CsoundPluginProcessor::readTableValues
 
         for (int start = 0; start < identity.length && intact; start += tableStepPoints)
         {
-            letAudioThreadIn();
+            // A table of one step is read without a pause: nothing long held the lock before it.
+            if (start > 0)
+                letAudioThreadIn();
+
             const juce::ScopedLock sl (getCallbackLock());
             intact = isSameTable (engine, tableNumber, identity);
 

@@ -1,59 +1,17 @@
 #include "ValueEntry.h"
 
+#include "model/IdentifierArguments.h"
+
 #include <cmath>
 
 namespace
 {
-bool isAsciiDigit (juce::juce_wchar c) noexcept
-{
-    return c >= '0' && c <= '9';
-}
-
-/** Moves past the digits at the pointer and tells how many there were. */
-int skipDigits (juce::String::CharPointerType& p) noexcept
-{
-    int count = 0;
-
-    while (isAsciiDigit (*p))
-    {
-        ++p;
-        ++count;
-    }
-
-    return count;
-}
-
 /** True when the whole text is one decimal number as a value entry writes it. */
 bool isDecimalNumber (const juce::String& text) noexcept
 {
-    auto p = text.getCharPointer();
-
-    if (*p == '+' || *p == '-')
-        ++p;
-
-    auto digits = skipDigits (p);
-
-    if (*p == '.')
-    {
-        ++p;
-        digits += skipDigits (p);
-    }
-
-    if (digits == 0)
-        return false;
-
-    if (*p == 'e' || *p == 'E')
-    {
-        ++p;
-
-        if (*p == '+' || *p == '-')
-            ++p;
-
-        if (skipDigits (p) == 0)
-            return false;
-    }
-
-    return p.isEmpty();
+    const char* start = text.toRawUTF8();
+    const char* end = IdentifierArguments::findDecimalNumberEnd (start);
+    return end != start && *end == 0;
 }
 } // namespace
 

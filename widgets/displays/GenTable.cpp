@@ -1,6 +1,7 @@
 #include "GenTable.h"
 
 #include "HandleViewer.h"
+#include "lookandfeel/VelmoraLookAndFeel2.h"
 
 #include <cmath>
 
@@ -616,25 +617,11 @@ void GenTable::drawToggleSteps (juce::Graphics& g, float height)
 
 void GenTable::drawLitStep (juce::Graphics& g, juce::Rectangle<float> face) const
 {
-    // A lit rounded face with a soft light along its top and left edges, drawn where it lies; the
-    // view's clip keeps a face far wider than the view as cheap as one that fits.
-    constexpr float corner = 4.0f;
-    const auto w = face.getWidth();
-    const auto h = face.getHeight();
+    // The lit face of a toggle, drawn where it lies: the view's clip keeps a face far wider than
+    // the view as cheap as one that fits.
     const juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (juce::AffineTransform::translation (face.getX(), face.getY()));
-
-    g.setColour (tableColour);
-    g.fillRoundedRectangle (0.01f * w, 0.01f * h, 0.98f * w, 0.98f * h, corner);
-
-    const juce::Colour light (0xfff5f5f5), none (0x00ffffff);
-
-    for (const auto& end : { juce::Point<float> (0.0f, 0.1f * h), juce::Point<float> (0.1f * h, 0.0f) })
-    {
-        g.setGradientFill (juce::ColourGradient (light, 0.0f, 0.0f, none, end.x, end.y, false));
-        g.setOpacity (0.4f);
-        g.fillRoundedRectangle (0.0f, 0.0f, w, h, corner);
-    }
+    drawToggleFace (g, face.getWidth(), face.getHeight(), true, tableColour, true, 4.0f);
 }
 
 void GenTable::paint (juce::Graphics& g)
